@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QTranslator;
+
+// Paths of the product's resources and data, and the language and skin in use.
+// Every folder path is returned without a trailing separator.
+class NyResourceMgr : public QObject
+{
+    Q_OBJECT
+public:
+    static NyResourceMgr* instance();
+
+    // Loads resources/translations/<prefix>_<lang>.qm for every translation
+    // set of the product plus Qt's own; unknown languages fall back to English.
+    bool setCurrentLanguage(const QString& strLanguage);
+    QString currentLanguage() const;
+    QStringList availableLanguages() const;
+
+    // Loads resources/skins/<skin>/style.qss; "@SKIN@" in it stands for the
+    // skin folder. An unknown or broken skin falls back to the default skin.
+    bool setCurrentSkin(const QString& strSkin);
+    QString currentSkin() const;
+    QString currentSkinPath() const;
+    QString skinFilePath(const QString& strRelative) const;
+
+    QString applicationDir() const;        // folder of the running program
+    QString productResourceRoot() const;   // <app>/resources
+    QString productDataDir() const;        // XDG data folder of the product, created on demand
+    QString resourcesPath() const;         // folder of the companion programs
+    QString applicationIconPath() const;
+    QString applicationLargeIconPath() const;
+
+    double getZoomDPI() const;             // screen logical DPI / 96
+    double getBaseZoomDPI() const;         // 1.0
+
+signals:
+    void languageChanged(const QString& strLanguage);
+    void skinChanged(const QString& strSkin);
+
+private:
+    explicit NyResourceMgr(QObject* parent = nullptr);
+    ~NyResourceMgr() override;
+    QString m_strLanguage;
+    QString m_strSkin;
+    QList<QTranslator*> m_listTranslators;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class QSettings;
+
+// Persistent key/value store (INI file in the XDG config folder). A value
+// written reads back unchanged; an absent key yields the default.
+class NySettings : public QObject
+{
+    Q_OBJECT
+public:
+    static NySettings* instance();
+
+    QVariant applicationParam(const QString& strKey, const QVariant& vDefault = QVariant()) const;
+    void setApplicationParam(const QString& strKey, const QVariant& vValue);
+
+    QString currentLanguage(const QString& strDefault) const;
+    void setCurrentLanguage(const QString& strLanguage);
+    QString currentSkin(const QString& strDefault) const;
+    void setCurrentSkin(const QString& strSkin);
+
+    QString snapshotDir() const;            // no trailing separator
+    void setSnapshotDir(const QString& strDir);
+    QString defaultSnapshotDir() const;     // the user's Pictures folder
+    QString snapshotFormat() const;         // "PNG", "JPEG" or "BMP"
+    void setSnapshotFormat(const QString& strFormat);
+    QString defaultSnapshotFormat() const;  // "JPEG"
+
+    // Update switches (kept for the preferences; there is no updater).
+    bool isAutoUpdate() const;
+    void setAutoUpdate(bool bOn);
+    int updateMode() const;
+    void setUpdateMode(int nMode);
+
+    QString outputTempDir() const;          // created on demand
+    QString fileName() const;               // the INI file
+    void sync();
+
+private:
+    explicit NySettings(QObject* parent = nullptr);
+    ~NySettings() override;
+    QSettings* m_pStore;
+};

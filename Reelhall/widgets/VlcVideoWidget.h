@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QFrame>
+#include <QPoint>
+
+class QHBoxLayout;
+class QVlcPlayer;
+
+// The video area: owns the native child window the engine draws into, turns
+// mouse and key input into signals, and detaches into a full-screen window.
+class VlcVideoWidget : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit VlcVideoWidget(QWidget* pParent = nullptr);
+    ~VlcVideoWidget() override;
+
+    // A new native surface, or 0 when one exists already.
+    WId createVideoSurface();
+    void removeVideoSurface();
+    QWidget* videoSurface() const { return m_pVideoSurface; }
+    void setPlayer(QVlcPlayer* pPlayer);
+    QVlcPlayer* player() const { return m_pPlayer; }
+
+public slots:
+    void toggleFullscreen();
+    void onActPlayOrPause();
+
+signals:
+    void fullscreen();
+    void rightClick(const QPoint& ptGlobal);
+    void actPlayOrPause();
+    void volumChange(int nDelta);
+    void previous();
+    void next();
+    void stop();
+    void outFullscreen();
+
+protected:
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
+private:
+    QWidget* m_pVideoSurface = nullptr;
+    QHBoxLayout* m_pLayout = nullptr;
+    QVlcPlayer* m_pPlayer = nullptr;
+    bool m_bClickPending = false;
+};

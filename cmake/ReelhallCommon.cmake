@@ -1,0 +1,40 @@
+# Shared compile settings: every target of the project links rh_common.
+add_library(rh_common INTERFACE)
+target_compile_options(rh_common INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-qual
+    -Wformat=2 -Wundef -Wno-missing-field-initializers)
+target_compile_definitions(rh_common INTERFACE
+    QT_NO_CAST_TO_ASCII
+    QT_NO_CAST_FROM_BYTEARRAY
+    QT_NO_URL_CAST_FROM_STRING
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_NO_FOREACH
+    QT_STRICT_ITERATORS
+    QT_USE_QSTRINGBUILDER
+    QT_DISABLE_DEPRECATED_BEFORE=0x050F00)
+
+# Add a shared library with default visibility into bin/ and the install tree.
+function(rh_install_library target)
+    install(TARGETS ${target}
+        LIBRARY DESTINATION ${RH_INSTALL_DIR}
+        RUNTIME DESTINATION ${RH_INSTALL_DIR})
+endfunction()
+
+# Static part of the player library: compiled with hidden visibility so that
+# libmain.so exports main_entry alone.
+function(rh_add_player_part target)
+    add_library(${target} STATIC ${ARGN})
+    set_target_properties(${target} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    target_link_libraries(${target} PUBLIC rh_common)
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/Reelhall)
+endfunction()
+
+macro(rh_add_subdirectories)
+    foreach(dir ${ARGN})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
+endmacro()

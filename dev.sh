@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Developer entry point.
+#   ./dev.sh run [file|folder|url]   install what is missing, build, start the player
+#   ./dev.sh test                    install what is missing, build, run every test
+#   ./dev.sh build | deps | ts       build only | install packages only | refresh .ts files
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+BUILD="${RH_BUILD_DIR:-$ROOT/build}"
+JOBS="${RH_JOBS:-$(nproc)}"
+
+PACKAGES=(
+    build-essential cmake ninja-build pkg-config
+    qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
+    libvlc-dev libvlccore-dev vlc-plugin-base vlc-plugin-video-output
+    libbluray-dev libx11-dev
+    ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core
+)
+
+log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*"; }
+
+deps() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    log "installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build() {
+    if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+        local gen=()
+        command -v ninja >/dev/null && gen=(-G Ninja)
+        cmake -S "$ROOT" -B "$BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build "$BUILD" --parallel "$JOBS"
+}
+
+sample_clip() {
+    local dir="${XDG_CACHE_HOME:-$HOME/.cache}/reelhall-dev"
+    local clip="$dir/sample.mp4"
+    if [ ! -s "$clip" ]; then
+        mkdir -p "$dir"
+        log "generating $clip"
+        ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=20" \
+            -f lavfi -i "sine=frequency=440:duration=20" -pix_fmt yuv420p \
+            -c:v libx264 -preset veryfast -c:a aac -shortest "$clip.tmp.mp4"
+        mv "$clip.tmp.mp4" "$clip"
+    fi
+    printf '%s\n' "$clip"
+}
+
+run() {
+    if [ $# -eq 0 ]; then
+        set -- "$(sample_clip)"
+    fi
+    exec "$BUILD/bin/Loader" "$@"
+}
+
+run_tests() {
+    # One X server and one session bus for the whole suite; widget-only
+    # suites use the offscreen platform on their own.
+    cd "$BUILD"
+    xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" \
+        dbus-run-session -- ctest --output-on-failure -j "$JOBS" "$@"
+}
+
+update_ts() {
+    local lupdate
+    lupdate="$(command -v lupdate || echo /usr/lib/qt5/bin/lupdate)"
+    for ts in "$ROOT"/resources/translations/*.ts; do
+        "$lupdate" -no-obsolete -locations none "$ROOT/Reelhall" "$ROOT/Companions" "$ROOT/Tools" -ts "$ts"
+    done
+}
+
+cmd="${1:-}"
+[ $# -gt 0 ] && shift
+case "$cmd" in
+    run)   deps; build; run "$@" ;;
+    test)  deps; build; run_tests "$@" ;;
+    build) deps; build ;;
+    deps)  deps ;;
+    ts)    deps; update_ts ;;
+    *)     sed -n '2,6p' "$0"; exit 2 ;;
+esac

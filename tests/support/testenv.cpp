@@ -1,0 +1,46 @@
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace rhtest {
+
+namespace {
+void setEnv(const char* name, const QString& value)
+{
+    qputenv(name, QFile::encodeName(value));
+}
+} // namespace
+
+IsolatedHome::IsolatedHome()
+    : m_dir(QDir::tempPath() + QStringLiteral("/rhtest-XXXXXX"))
+{
+    const QString base = m_dir.path();
+    for (const char* sub : {"home", "config", "data", "cache", "runtime"})
+        QDir().mkpath(base + QLatin1Char('/') + QLatin1String(sub));
+    QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setEnv("HOME", base + QStringLiteral("/home"));
+    setEnv("XDG_CONFIG_HOME", configDir());
+    setEnv("XDG_DATA_HOME", dataDir());
+    setEnv("XDG_CACHE_HOME", base + QStringLiteral("/cache"));
+    setEnv("XDG_RUNTIME_DIR", runtimeDir());
+    if (qEnvironmentVariableIsSet("RH_KEEP_TEST_HOME"))
+        m_dir.setAutoRemove(false);
+}
+
+IsolatedHome::~IsolatedHome() = default;
+
+QString IsolatedHome::configDir() const { return m_dir.path() + QStringLiteral("/config"); }
+QString IsolatedHome::dataDir() const { return m_dir.path() + QStringLiteral("/data"); }
+QString IsolatedHome::runtimeDir() const { return m_dir.path() + QStringLiteral("/runtime"); }
+
+QString binDir() { return QStringLiteral(RH_BIN_DIR); }
+
+QString testDataDir()
+{
+    const QString dir = QStringLiteral(RH_TEST_DATA_DIR);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace rhtest
