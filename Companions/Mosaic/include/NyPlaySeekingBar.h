@@ -2,6 +2,9 @@
 
 #include <QSlider>
 
+class QMouseEvent;
+class QPaintEvent;
+
 // Slider whose clicks jump to the clicked position and whose user moves stay
 // inside the usable range.
 class NyPlaySeekingBar : public QSlider
@@ -16,15 +19,32 @@ public:
     void setUsableRange(int nMin, int nMax);
     int usableMinimum() const;
     int usableMaximum() const;
+    // True while a usable range narrower than the slider's range applies.
+    bool isUsableRangeLimited() const;
 
 protected:
     void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
     void sliderChange(SliderChange change) override;
 
+private slots:
+    void onActionTriggered(int nAction);
+
 private:
+    void init();
     int clampToUsable(int nValue) const;
+    // Value whose handle centre lies at pos.
     int valueAt(const QPoint& pos) const;
+    // Value whose handle starts (left or top edge) at nPixel.
+    int valueFromHandleStart(int nPixel) const;
+    int pick(const QPoint& pos) const;
+    QRect handleRect() const;
+
     bool m_bLimited = false;
     int m_nUsableMin = 0;
     int m_nUsableMax = 0;
+    bool m_bDragging = false;
+    int m_nDragOffset = 0;   // pixels between the handle start and the mouse
 };

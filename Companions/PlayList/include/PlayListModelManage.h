@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QStandardItem;
 class QStandardItemModel;
@@ -37,13 +38,26 @@ public:
     int playMode() const;
     void setPlayMode(int nMode);
     QString currentPath() const;
+    // Makes the listed file or disc current; "" leaves no current item and
+    // an unlisted path changes nothing.
     void setCurrentPath(const QString& strPath);
     QStringList paths() const;
     void removePath(const QString& strPath);
     void clear();
     // Path of the item nStep away from the current one in the play mode's
-    // order, or "" when there is none.
+    // order, or "" when there is none. The answer becomes the current item.
     QString nextPath(int nStep, bool bUser);
+
+    // Appends files that are not listed yet, leaving the current item alone.
+    void addFiles(const QStringList& listPaths);
+    // Kind of the listed file or disc with that path, -1 when not listed.
+    int kindOfPath(const QString& strPath) const;
+    // State shown on the current item.
+    int currentState() const;
+    // Replaces the items and the play mode with those in the settings store.
+    void reloadFromSettings();
+    // The form in which disc roots are listed: forward slashes, trailing "/".
+    static QString normalizedDiscRoot(const QString& strRoot);
 
 public slots:
     void onTitlePlayChange(int nTitle);
@@ -51,6 +65,8 @@ public slots:
 
 signals:
     void currentChanged(const QString& strPath);
+    // Titles and chapters were put under the disc item with that root.
+    void titlesChanged(const QString& strRoot);
 
 private:
     explicit PlayListModelManage(QObject* parent = nullptr);
@@ -58,7 +74,22 @@ private:
     void load();
     void save() const;
 
+    QStandardItem* findItem(const QString& strPath) const;
+    QStandardItem* currentItem() const;
+    QStandardItem* appendItem(const QString& strPath, int nKind, bool bAskDrive);
+    void makeCurrent(QStandardItem* pItem);
+    void setState(int nState);
+    void refreshMarks();
+    QString titleText(const QVlcTitleInfo* pTitle, int nRow) const;
+    static QString chapterText(const QString& strName, int nRow);
+    // bAskDrive: use the volume label when the disc sits in an optical drive.
+    static QString displayName(const QString& strPath, int nKind, bool bAskDrive);
+
     QStandardItemModel* m_pModel;
     QString m_strCurrent;
+    QString m_strPendingNext;   // chosen by nextPath, not opened yet
     int m_nPlayMode = ModeOrder;
+    int m_nState = StateNone;
+    int m_nPlayingTitle = -1;
+    int m_nPlayingChapter = -1;
 };
