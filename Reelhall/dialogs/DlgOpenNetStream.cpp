@@ -1,0 +1,42 @@
+#include "DlgOpenNetStream.h"
+
+#include "Framework.h"
+#include "ui_DlgOpenNetStream.h"
+
+#include <QEvent>
+
+DlgOpenNetStream::DlgOpenNetStream(QWidget* pParent)
+    : NyDialogBase(pParent, Qt::WindowFlags(), false), m_pUi(new Ui::DlgOpenNetStream)
+{
+    m_pUi->setupUi(this);
+    Framework::customStyleNoEtchWin8(m_pUi->nyDialogExClient);
+    connect(m_pUi->btnPlay, SIGNAL(clicked()), this, SLOT(onBtnPlayClicked()));
+    connect(m_pUi->btnCancel, SIGNAL(clicked()), this, SLOT(onBtnCancelClicked()));
+    // Enter in the address field plays, as the Play button does.
+    connect(m_pUi->editUrl, SIGNAL(returnPressed()), this, SLOT(onBtnPlayClicked()));
+    postCreateDerivedDialog(true, false, nullptr);
+}
+
+DlgOpenNetStream::~DlgOpenNetStream() = default;
+
+QString DlgOpenNetStream::url() const
+{
+    return m_pUi->editUrl->text();
+}
+
+void DlgOpenNetStream::onBtnPlayClicked()
+{
+    accept();
+}
+
+void DlgOpenNetStream::onBtnCancelClicked()
+{
+    reject();
+}
+
+void DlgOpenNetStream::changeEvent(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::LanguageChange)
+        m_pUi->retranslateUi(this);
+    NyDialogBase::changeEvent(pEvent);
+}
