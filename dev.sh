@@ -14,6 +14,7 @@ PACKAGES=(
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
     libvlc-dev libvlccore-dev vlc-plugin-base vlc-plugin-video-output
     libbluray-dev libx11-dev
+    qttranslations5-l10n
     ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core
 )
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 // Called by forceUpdatedCheck when an update decision is known.
@@ -20,7 +22,11 @@ public:
     static bool isInitialized();
     static void startService();
     static bool isAppUsedToPopUrl();
+    static QString popupUrl();
     static bool startedWithFileArgument();
+    // The values of "-s" and "-l" of this run; empty when not given.
+    static QString commandLineSkin();
+    static QString commandLineLanguage();
     static void setAboutIcnShow(bool bShow);
     static bool isAboutIcnShow();
     // There is no updater: always true (start-up may go on).

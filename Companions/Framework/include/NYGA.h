@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -20,5 +21,8 @@ public:
 
 private:
     explicit NYGA(QObject* parent = nullptr);
+    QMutex m_mutex;
+    int m_nMode = 0;
     bool m_bRunning = false;
+    bool m_bOnceChecked = false;
 };

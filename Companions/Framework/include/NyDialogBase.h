@@ -19,6 +19,11 @@ public:
     // Sizes the dialog to its content and centres it over pReference (or its parent).
     void adjuestDlgSizeAndShow(QWidget* pReference);
 
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+
 private:
+    // A dialog that is not resizable is fixed at its content's size.
+    void fitToContent();
     bool m_bResizable;
 };

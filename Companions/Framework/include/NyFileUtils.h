@@ -15,4 +15,10 @@ public:
     static bool isCDDriver(const QString& strPath);
     static QString makeOSLikePath(const QString& strPath);
     static bool isFolderPathWritable(const QString& strPath);
+
+    // Where drives and mounts are looked up (tests point these at a fake
+    // tree); an empty argument restores /sys/class/block, /proc/self/mounts
+    // and /dev.
+    static void setSystemPaths(const QString& strBlockRoot, const QString& strMountTable,
+                               const QString& strDevRoot = QString());
 };

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QAction;
+class QMenu;
 class QMenuBar;
 class NyMainWindowBase;
 
@@ -42,8 +44,12 @@ public:
     // Adds the standard menus (Help with About) at the end of the menu bar.
     void appendStandardMenus(QMenuBar* pMenuBar);
     void postCreateDerivedMainWindow(bool bHasTitle, bool bResizable, QMenuBar* pMenuBar);
+    // The hooks object is not owned.
     void setNyCommonMainWindowInt(NyCommonMainWindowInt* pInt);
     NyCommonMainWindowInt* nyCommonMainWindowInt() const;
+
+    // The product's About box (what NyCommonMainWindowInt::showAbout shows).
+    static void showAboutBox(QWidget* pParent);
 
 protected:
     bool event(QEvent* pEvent) override;
@@ -57,6 +63,12 @@ private slots:
     void onAboutTriggered();
 
 private:
+    QString geometryKey() const;
+    void retranslateStandardMenus();
+
     NyCommonMainWindowInt* m_pInt = nullptr;
+    QMenu* m_pMenuHelp = nullptr;
+    QAction* m_pActionAbout = nullptr;
     bool m_bLoopStarted = false;
+    bool m_bPosLoaded = false;
 };

@@ -37,6 +37,9 @@ public:
     double getZoomDPI() const;             // screen logical DPI / 96
     double getBaseZoomDPI() const;         // 1.0
 
+    // Points the resource root elsewhere (an empty path restores <app>/resources).
+    void setProductResourceRoot(const QString& strRoot);
+
 signals:
     void languageChanged(const QString& strLanguage);
     void skinChanged(const QString& strSkin);
@@ -44,6 +47,10 @@ signals:
 private:
     explicit NyResourceMgr(QObject* parent = nullptr);
     ~NyResourceMgr() override;
+    bool loadSkin(const QString& strSkin);
+    void removeTranslators();
+
+    QString m_strResourceRoot;
     QString m_strLanguage;
     QString m_strSkin;
     QList<QTranslator*> m_listTranslators;

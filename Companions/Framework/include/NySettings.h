@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QVariant>
 
@@ -39,8 +40,20 @@ public:
     QString fileName() const;               // the INI file
     void sync();
 
+    // Re-opens the store on the given INI file (the default file when empty).
+    // False when the file was malformed: it is moved aside to "<file>.broken"
+    // and the defaults are in force.
+    bool reload(const QString& strIniPath = QString());
+    static QString defaultFileName();
+
 private:
     explicit NySettings(QObject* parent = nullptr);
     ~NySettings() override;
+    void logWriteFailure(const QString& strPath);
+
+    // Several threads use the store (the stream reader counts failed reads);
+    // recursive, as a log hook may read settings while a write logs.
+    mutable QRecursiveMutex m_mutex;
     QSettings* m_pStore;
+    bool m_bWriteFailureLogged = false;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QLocalServer;
+class QLocalSocket;
 class QLockFile;
 class QWidget;
 
@@ -25,17 +27,20 @@ public:
 
 private slots:
     void onNewConnection();
+    void onClientReadyRead();
 
 private:
     explicit NySingleInstance(QObject* parent = nullptr);
     ~NySingleInstance() override;
     bool tryAcquire();
     void askRunningToRaise();
+    void onClientRequest(QLocalSocket* pSocket);
 
     QLockFile* m_pLock = nullptr;
     QLocalServer* m_pServer = nullptr;
-    QWidget* m_pTopLevel = nullptr;
+    QPointer<QWidget> m_pTopLevel;
     bool m_bOwner = false;
     bool m_bAsked = false;
     bool m_bHandOverGranted = false;
+    bool m_bRaisePending = false;
 };

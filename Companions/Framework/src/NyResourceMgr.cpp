@@ -1,0 +1,297 @@
+#include "NyResourceMgr.h"
+
+#include "FrameworkLog.h"
+#include "NyProductInfo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTextCodec>
+#include <QTranslator>
+
+namespace {
+
+const QString kEnglish = QStringLiteral("en");
+const QString kFallbackSkin = QStringLiteral("dark");
+const QString kSkinToken = QStringLiteral("@SKIN@");
+
+// Language and skin names end up in file paths: letters, digits, "_" and "-" only.
+bool isSafeName(const QString& strName)
+{
+    if (strName.isEmpty() || strName.size() > 64)
+        return false;
+    for (const QChar c : strName) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_') && c != QLatin1Char('-'))
+            return false;
+    }
+    return true;
+}
+
+// A style sheet is taken when it is UTF-8 text whose braces pair up outside
+// comments and strings; Qt itself drops an unparsable sheet without a word.
+bool looksLikeStyleSheet(const QByteArray& data, QString& strSheet)
+{
+    QTextCodec::ConverterState state;
+    strSheet = QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(), data.size(), &state);
+    if (state.invalidChars > 0 || data.contains('\0') || strSheet.trimmed().isEmpty())
+        return false;
+    int nDepth = 0;
+    QChar quote;
+    for (int i = 0; i < strSheet.size(); ++i) {
+        const QChar c = strSheet.at(i);
+        if (!quote.isNull()) {
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('/') && i + 1 < strSheet.size() &&
+                   strSheet.at(i + 1) == QLatin1Char('*')) {
+            const int nEnd = strSheet.indexOf(QLatin1String("*/"), i + 2);
+            if (nEnd < 0)
+                return false;
+            i = nEnd + 1;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('{')) {
+            ++nDepth;
+        } else if (c == QLatin1Char('}')) {
+            if (--nDepth < 0)
+                return false;
+        }
+    }
+    return nDepth == 0 && quote.isNull();
+}
+
+QApplication* widgetApp()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+} // namespace
+
+NyResourceMgr* NyResourceMgr::instance()
+{
+    static NyResourceMgr s_mgr;
+    return &s_mgr;
+}
+
+NyResourceMgr::NyResourceMgr(QObject* parent) : QObject(parent) {}
+
+NyResourceMgr::~NyResourceMgr()
+{
+    removeTranslators();
+}
+
+void NyResourceMgr::removeTranslators()
+{
+    for (QTranslator* pTranslator : qAsConst(m_listTranslators)) {
+        if (QCoreApplication::instance())
+            QCoreApplication::removeTranslator(pTranslator);
+        delete pTranslator;
+    }
+    m_listTranslators.clear();
+}
+
+bool NyResourceMgr::setCurrentLanguage(const QString& strLanguage)
+{
+    const QString strFolder = productResourceRoot() + QStringLiteral("/translations");
+    QString strEffective = kEnglish;
+    bool bFound = false;
+    if (isSafeName(strLanguage)) {
+        // "de_AT" falls back to "de" before English.
+        QStringList listCandidates{strLanguage};
+        const int nSep = strLanguage.indexOf(QRegularExpression(QStringLiteral("[_-]")));
+        if (nSep > 0)
+            listCandidates.append(strLanguage.left(nSep));
+        for (const QString& strCandidate : qAsConst(listCandidates)) {
+            if (strCandidate == kEnglish || QFileInfo::exists(strFolder + QStringLiteral("/reelhall_") +
+                                                              strCandidate + QStringLiteral(".qm"))) {
+                strEffective = strCandidate;
+                bFound = strCandidate == strLanguage;
+                break;
+            }
+        }
+    }
+    if (!bFound)
+        frameworkLog(
+            QStringLiteral("language \"%1\" is not available; using \"%2\"").arg(strLanguage, strEffective));
+
+    removeTranslators();
+    if (QCoreApplication::instance()) {
+        const QStringList listFiles{strFolder + QStringLiteral("/reelhall_") + strEffective +
+                                        QStringLiteral(".qm"),
+                                    QLibraryInfo::location(QLibraryInfo::TranslationsPath) +
+                                        QStringLiteral("/qtbase_") + strEffective + QStringLiteral(".qm")};
+        for (const QString& strFile : listFiles) {
+            auto* pTranslator = new QTranslator;
+            if (pTranslator->load(strFile)) {
+                QCoreApplication::installTranslator(pTranslator);
+                m_listTranslators.append(pTranslator);
+            } else {
+                delete pTranslator;
+            }
+        }
+    }
+
+    const bool bChanged = m_strLanguage != strEffective;
+    m_strLanguage = strEffective;
+    if (bChanged)
+        emit languageChanged(m_strLanguage);
+    return bFound;
+}
+
+QString NyResourceMgr::currentLanguage() const
+{
+    return m_strLanguage.isEmpty() ? kEnglish : m_strLanguage;
+}
+
+QStringList NyResourceMgr::availableLanguages() const
+{
+    QStringList listLanguages{kEnglish};
+    const QDir dir(productResourceRoot() + QStringLiteral("/translations"));
+    const QStringList listFiles = dir.entryList({QStringLiteral("reelhall_*.qm")}, QDir::Files, QDir::Name);
+    for (const QString& strFile : listFiles) {
+        const QString strLanguage = strFile.mid(9, strFile.size() - 9 - 3);
+        if (isSafeName(strLanguage) && !listLanguages.contains(strLanguage))
+            listLanguages.append(strLanguage);
+    }
+    return listLanguages;
+}
+
+bool NyResourceMgr::loadSkin(const QString& strSkin)
+{
+    if (!isSafeName(strSkin)) {
+        frameworkLog(QStringLiteral("skin \"%1\": not a valid skin name").arg(strSkin));
+        return false;
+    }
+    const QString strFolder = productResourceRoot() + QStringLiteral("/skins/") + strSkin;
+    QFile file(strFolder + QStringLiteral("/style.qss"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        frameworkLog(QStringLiteral("skin \"%1\": %2 cannot be read").arg(strSkin, file.fileName()));
+        return false;
+    }
+    QString strSheet;
+    if (!looksLikeStyleSheet(file.readAll(), strSheet)) {
+        frameworkLog(
+            QStringLiteral("skin \"%1\": %2 is not a usable style sheet").arg(strSkin, file.fileName()));
+        return false;
+    }
+    const QString strAbsolute = QFileInfo(strFolder).absoluteFilePath();
+    strSheet.replace(kSkinToken, strAbsolute);
+    if (QApplication* pApp = widgetApp())
+        pApp->setStyleSheet(strSheet);
+    QDir::setSearchPaths(QStringLiteral("skin"), {strAbsolute});
+    m_strSkin = strSkin;
+    return true;
+}
+
+bool NyResourceMgr::setCurrentSkin(const QString& strSkin)
+{
+    const QString strPrevious = m_strSkin;
+    bool bLoaded = loadSkin(strSkin);
+    if (!bLoaded) {
+        QString strDefault = NyProductInfo::instance()->defaultSkin();
+        if (!isSafeName(strDefault))
+            strDefault = kFallbackSkin;
+        if (strDefault != strSkin && loadSkin(strDefault)) {
+            frameworkLog(
+                QStringLiteral("skin \"%1\" replaced by the default skin \"%2\"").arg(strSkin, strDefault));
+        } else {
+            frameworkLog(QStringLiteral("no usable skin; the default look is in use"));
+            if (QApplication* pApp = widgetApp())
+                pApp->setStyleSheet(QString());
+            QDir::setSearchPaths(QStringLiteral("skin"), {});
+            m_strSkin.clear();
+        }
+    }
+    if (m_strSkin != strPrevious)
+        emit skinChanged(m_strSkin);
+    return bLoaded;
+}
+
+QString NyResourceMgr::currentSkin() const
+{
+    return m_strSkin;
+}
+
+QString NyResourceMgr::currentSkinPath() const
+{
+    if (m_strSkin.isEmpty())
+        return QString();
+    return productResourceRoot() + QStringLiteral("/skins/") + m_strSkin;
+}
+
+QString NyResourceMgr::skinFilePath(const QString& strRelative) const
+{
+    const QString strSkinPath = currentSkinPath();
+    if (strSkinPath.isEmpty())
+        return QString();
+    QString strPart = strRelative;
+    while (strPart.startsWith(QLatin1Char('/')))
+        strPart.remove(0, 1);
+    return strSkinPath + QLatin1Char('/') + strPart;
+}
+
+QString NyResourceMgr::applicationDir() const
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+}
+
+void NyResourceMgr::setProductResourceRoot(const QString& strRoot)
+{
+    m_strResourceRoot = strRoot;
+    while (m_strResourceRoot.size() > 1 && m_strResourceRoot.endsWith(QLatin1Char('/')))
+        m_strResourceRoot.chop(1);
+}
+
+QString NyResourceMgr::productResourceRoot() const
+{
+    if (!m_strResourceRoot.isEmpty())
+        return m_strResourceRoot;
+    return applicationDir() + QStringLiteral("/resources");
+}
+
+QString NyResourceMgr::productDataDir() const
+{
+    const QString strDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Reelhall");
+    QDir().mkpath(strDir);
+    return strDir;
+}
+
+QString NyResourceMgr::resourcesPath() const
+{
+    return applicationDir();
+}
+
+QString NyResourceMgr::applicationIconPath() const
+{
+    return productResourceRoot() + QStringLiteral("/icons/hicolor/48x48/apps/reelhall.png");
+}
+
+QString NyResourceMgr::applicationLargeIconPath() const
+{
+    return productResourceRoot() + QStringLiteral("/icons/hicolor/256x256/apps/reelhall.png");
+}
+
+double NyResourceMgr::getZoomDPI() const
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 1.0;
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    if (!pScreen || pScreen->logicalDotsPerInch() <= 0)
+        return 1.0;
+    return pScreen->logicalDotsPerInch() / 96.0;
+}
+
+double NyResourceMgr::getBaseZoomDPI() const
+{
+    return 1.0;
+}

@@ -1,0 +1,236 @@
+#include "NySettings.h"
+
+#include "Framework.h"
+#include "FrameworkLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kKeyLanguage = QStringLiteral("Language");
+const QString kKeySkin = QStringLiteral("Skin");
+const QString kKeySnapshotDir = QStringLiteral("Snapshot/Folder");
+const QString kKeySnapshotFormat = QStringLiteral("Snapshot/Format");
+const QString kKeyAutoUpdate = QStringLiteral("Update/AutoUpdate");
+const QString kKeyUpdateMode = QStringLiteral("Update/Mode");
+
+QString withoutTrailingSeparator(QString strDir)
+{
+    strDir = QDir::fromNativeSeparators(strDir);
+    while (strDir.size() > 1 && strDir.endsWith(QLatin1Char('/')))
+        strDir.chop(1);
+    return strDir;
+}
+
+// A stored value comes back in the type of the default, so that an INI text
+// ("42", "true") reads as the int or bool that was written. A value that does
+// not convert yields the default.
+QVariant asTypeOf(const QVariant& vStored, const QVariant& vDefault)
+{
+    if (!vDefault.isValid() || vStored.userType() == vDefault.userType())
+        return vStored;
+    if (vStored.userType() == QMetaType::QString && vStored.toString().isEmpty() &&
+        vDefault.userType() != QMetaType::QString)
+        return vDefault;
+    QVariant vConverted = vStored;
+    if (!vConverted.convert(vDefault.userType()))
+        return vDefault;
+    return vConverted;
+}
+
+} // namespace
+
+NySettings* NySettings::instance()
+{
+    static NySettings s_settings;
+    return &s_settings;
+}
+
+NySettings::NySettings(QObject* parent) : QObject(parent), m_pStore(nullptr)
+{
+    reload();
+}
+
+NySettings::~NySettings()
+{
+    QMutexLocker lock(&m_mutex);
+    delete m_pStore;
+}
+
+QString NySettings::defaultFileName()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Reelhall/Reelhall.ini");
+}
+
+bool NySettings::reload(const QString& strIniPath)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_pStore) {
+        m_pStore->sync();
+        delete m_pStore;
+        m_pStore = nullptr;
+    }
+    m_bWriteFailureLogged = false;
+
+    const QString strPath = strIniPath.isEmpty() ? defaultFileName() : strIniPath;
+    const QString strFolder = QFileInfo(strPath).absolutePath();
+    if (!QDir().mkpath(strFolder))
+        logWriteFailure(strPath);
+
+    m_pStore = new QSettings(strPath, QSettings::IniFormat);
+    if (m_pStore->status() == QSettings::FormatError) {
+        // Keep the damaged file for the user and start from the defaults.
+        delete m_pStore;
+        const QString strAside = strPath + QStringLiteral(".broken");
+        QFile::remove(strAside);
+        const bool bMoved = QFile::rename(strPath, strAside);
+        frameworkLog(QStringLiteral("settings: %1 is malformed; %2, defaults in use")
+                         .arg(strPath, bMoved ? QStringLiteral("kept as ") + strAside
+                                              : QStringLiteral("could not be moved aside")));
+        m_pStore = new QSettings(strPath, QSettings::IniFormat);
+        if (!bMoved)
+            m_pStore->clear();
+        return false;
+    }
+    if (!QFileInfo::exists(strPath))
+        frameworkLog(QStringLiteral("settings: %1 does not exist yet; defaults in use").arg(strPath));
+    return true;
+}
+
+void NySettings::logWriteFailure(const QString& strPath)
+{
+    if (m_bWriteFailureLogged)
+        return;
+    m_bWriteFailureLogged = true;
+    frameworkLog(QStringLiteral("settings: %1 cannot be written; changes are kept for this session only")
+                     .arg(strPath));
+}
+
+QVariant NySettings::applicationParam(const QString& strKey, const QVariant& vDefault) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_pStore->contains(strKey))
+        return vDefault;
+    return asTypeOf(m_pStore->value(strKey), vDefault);
+}
+
+void NySettings::setApplicationParam(const QString& strKey, const QVariant& vValue)
+{
+    QMutexLocker lock(&m_mutex);
+    m_pStore->setValue(strKey, vValue);
+    // Written at once: a crash must not lose what the user set.
+    m_pStore->sync();
+    if (m_pStore->status() == QSettings::AccessError)
+        logWriteFailure(m_pStore->fileName());
+}
+
+QString NySettings::currentLanguage(const QString& strDefault) const
+{
+    const QString strOverride = Framework::commandLineLanguage();
+    if (!strOverride.isEmpty())
+        return strOverride;
+    const QString strLanguage = applicationParam(kKeyLanguage, QString()).toString();
+    return strLanguage.isEmpty() ? strDefault : strLanguage;
+}
+
+void NySettings::setCurrentLanguage(const QString& strLanguage)
+{
+    setApplicationParam(kKeyLanguage, strLanguage);
+}
+
+QString NySettings::currentSkin(const QString& strDefault) const
+{
+    const QString strOverride = Framework::commandLineSkin();
+    if (!strOverride.isEmpty())
+        return strOverride;
+    const QString strSkin = applicationParam(kKeySkin, QString()).toString();
+    return strSkin.isEmpty() ? strDefault : strSkin;
+}
+
+void NySettings::setCurrentSkin(const QString& strSkin)
+{
+    setApplicationParam(kKeySkin, strSkin);
+}
+
+QString NySettings::snapshotDir() const
+{
+    const QString strDir = applicationParam(kKeySnapshotDir, QString()).toString();
+    return strDir.isEmpty() ? defaultSnapshotDir() : withoutTrailingSeparator(strDir);
+}
+
+void NySettings::setSnapshotDir(const QString& strDir)
+{
+    setApplicationParam(kKeySnapshotDir, withoutTrailingSeparator(strDir));
+}
+
+QString NySettings::defaultSnapshotDir() const
+{
+    QString strDir = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (strDir.isEmpty())
+        strDir = QDir::homePath();
+    return withoutTrailingSeparator(strDir);
+}
+
+QString NySettings::snapshotFormat() const
+{
+    const QString strFormat = applicationParam(kKeySnapshotFormat, QString()).toString();
+    return strFormat.isEmpty() ? defaultSnapshotFormat() : strFormat;
+}
+
+void NySettings::setSnapshotFormat(const QString& strFormat)
+{
+    setApplicationParam(kKeySnapshotFormat, strFormat);
+}
+
+QString NySettings::defaultSnapshotFormat() const
+{
+    return QStringLiteral("JPEG");
+}
+
+bool NySettings::isAutoUpdate() const
+{
+    return applicationParam(kKeyAutoUpdate, true).toBool();
+}
+
+void NySettings::setAutoUpdate(bool bOn)
+{
+    setApplicationParam(kKeyAutoUpdate, bOn);
+}
+
+int NySettings::updateMode() const
+{
+    return applicationParam(kKeyUpdateMode, 1).toInt();
+}
+
+void NySettings::setUpdateMode(int nMode)
+{
+    setApplicationParam(kKeyUpdateMode, nMode);
+}
+
+QString NySettings::outputTempDir() const
+{
+    const QString strDir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/Reelhall/temp");
+    QDir().mkpath(strDir);
+    return strDir;
+}
+
+QString NySettings::fileName() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pStore->fileName();
+}
+
+void NySettings::sync()
+{
+    QMutexLocker lock(&m_mutex);
+    m_pStore->sync();
+    if (m_pStore->status() == QSettings::AccessError)
+        logWriteFailure(m_pStore->fileName());
+}

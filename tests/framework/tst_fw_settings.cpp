@@ -1,0 +1,284 @@
+#include "Framework.h"
+#include "NySettings.h"
+#include "testenv.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+QStringList g_listHookLines;
+
+void captureHook(const char* strText)
+{
+    g_listHookLines.append(QString::fromUtf8(strText));
+}
+
+int linesContaining(const QString& strNeedle)
+{
+    int n = 0;
+    for (const QString& strLine : qAsConst(g_listHookLines))
+        n += strLine.contains(strNeedle) ? 1 : 0;
+    return n;
+}
+
+void writeFile(const QString& strPath, const QByteArray& data)
+{
+    QFile file(strPath);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(data);
+}
+
+class ParamWriter : public QThread
+{
+public:
+    explicit ParamWriter(int nId) : m_nId(nId) {}
+
+protected:
+    void run() override
+    {
+        for (int i = 0; i < 40; ++i)
+            NySettings::instance()->setApplicationParam(QStringLiteral("Threads/w%1_%2").arg(m_nId).arg(i),
+                                                        i);
+    }
+
+private:
+    int m_nId;
+};
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_nCopy = 0;
+
+    // A copy under a new name is read from disk, not from a cache of the open store.
+    QString reopenFromDisk()
+    {
+        NySettings* pSettings = NySettings::instance();
+        pSettings->sync();
+        const QString strCopy = m_dir.path() + QStringLiteral("/copy%1.ini").arg(++m_nCopy);
+        if (!QFile::copy(pSettings->fileName(), strCopy))
+            return QString();
+        pSettings->reload(strCopy);
+        return strCopy;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        Framework::m_pLog = captureHook;
+    }
+
+    void init()
+    {
+        g_listHookLines.clear();
+        NySettings::instance()->reload();
+    }
+
+    void storeLivesInTheConfigFolder()
+    {
+        QCOMPARE(NySettings::instance()->fileName(),
+                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     QStringLiteral("/Reelhall/Reelhall.ini"));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("fallback");
+
+        QVariantMap mapPoints;
+        mapPoints.insert(QStringLiteral("/home/u/Filme/a b.mkv"), 40.5f);
+        mapPoints.insert(QStringLiteral("/media/ü/x,y=z.mp4"), 599.25f);
+        mapPoints.insert(QStringLiteral("0123456789abcdef0123456789abcdef01234567"), 12.0f);
+
+        QTest::newRow("bool true") << QStringLiteral("AutoRun") << QVariant(true) << QVariant(false);
+        QTest::newRow("bool false") << QStringLiteral("Preview/enableVolume") << QVariant(false)
+                                    << QVariant(true);
+        QTest::newRow("int") << QStringLiteral("FileCaching") << QVariant(1500) << QVariant(300);
+        QTest::newRow("negative int") << QStringLiteral("g_nFailNumber") << QVariant(-3) << QVariant(0);
+        QTest::newRow("float") << QStringLiteral("gamma") << QVariant(1.25f) << QVariant(10.0f);
+        QTest::newRow("float fraction") << QStringLiteral("hue") << QVariant(0.1f) << QVariant(0.0f);
+        QTest::newRow("double") << QStringLiteral("Play/Ratio") << QVariant(0.1) << QVariant(1.0);
+        QTest::newRow("string") << QStringLiteral("Edit/LastVideoFilePath")
+                                << QVariant(QStringLiteral("/home/ü/Filme, neu/a \"b\";c.mkv"))
+                                << QVariant(QString());
+        QTest::newRow("string like a number")
+            << QStringLiteral("DiscDis") << QVariant(QStringLiteral("0012")) << QVariant(QString());
+        QTest::newRow("string like a bool")
+            << QStringLiteral("Preview/DeinterlaceMode") << QVariant(QStringLiteral("true"))
+            << QVariant(QStringLiteral("blend"));
+        QTest::newRow("empty string")
+            << QStringLiteral("RecentFile/strFile_0") << QVariant(QString()) << QVariant(QStringLiteral("x"));
+        QTest::newRow("map of string to float")
+            << QStringLiteral("Continue/Points") << QVariant(mapPoints) << QVariant(QVariantMap());
+        QTest::newRow("byte array") << QStringLiteral("WindowPos/Main")
+                                    << QVariant(QByteArray("\0\x01\xff@", 4)) << QVariant(QByteArray());
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, fallback);
+
+        NySettings::instance()->setApplicationParam(key, value);
+        QCOMPARE(NySettings::instance()->applicationParam(key, fallback), value);
+
+        QVERIFY(!reopenFromDisk().isEmpty());
+        const QVariant vRead = NySettings::instance()->applicationParam(key, fallback);
+        QCOMPARE(vRead.userType(), value.userType());
+        QCOMPARE(vRead, value);
+    }
+
+    void absentKeyGivesDefault()
+    {
+        NySettings* pSettings = NySettings::instance();
+        QCOMPARE(pSettings->applicationParam(QStringLiteral("RecentFile/Count"), 10), QVariant(10));
+        QCOMPARE(pSettings->applicationParam(QStringLiteral("Nothing/Here")), QVariant());
+    }
+
+    void unconvertibleValueGivesDefault()
+    {
+        writeFile(m_dir.path() + QStringLiteral("/typed.ini"), "[General]\nFileCaching=fast\nVolume=\n");
+        NySettings::instance()->reload(m_dir.path() + QStringLiteral("/typed.ini"));
+        QCOMPARE(NySettings::instance()->applicationParam(QStringLiteral("FileCaching"), 300), QVariant(300));
+        QCOMPARE(NySettings::instance()->applicationParam(QStringLiteral("Volume"), 100), QVariant(100));
+    }
+
+    void missingFileGivesDefaults()
+    {
+        NySettings* pSettings = NySettings::instance();
+        const QString strAbsent = m_dir.path() + QStringLiteral("/absent/Reelhall.ini");
+        QVERIFY(pSettings->reload(strAbsent));
+        QCOMPARE(pSettings->applicationParam(QStringLiteral("FileCaching"), 300).toInt(), 300);
+        QCOMPARE(pSettings->snapshotFormat(), QStringLiteral("JPEG"));
+        QCOMPARE(pSettings->snapshotDir(), pSettings->defaultSnapshotDir());
+        QCOMPARE(linesContaining(strAbsent), 1);
+    }
+
+    void malformedFileGivesDefaults()
+    {
+        const QString strPath = m_dir.path() + QStringLiteral("/bad.ini");
+        writeFile(strPath, "[General\nFileCaching=77\nSnapshot/Format=PNG\n");
+        NySettings* pSettings = NySettings::instance();
+        QVERIFY(!pSettings->reload(strPath));
+        QCOMPARE(pSettings->applicationParam(QStringLiteral("FileCaching"), 300).toInt(), 300);
+        QCOMPARE(pSettings->snapshotFormat(), QStringLiteral("JPEG"));
+        QCOMPARE(linesContaining(QStringLiteral("malformed")), 1);
+        // The damaged file is kept for the user, and the store works again.
+        QVERIFY(QFile::exists(strPath + QStringLiteral(".broken")));
+        pSettings->setApplicationParam(QStringLiteral("FileCaching"), 500);
+        QVERIFY(!reopenFromDisk().isEmpty());
+        QCOMPARE(pSettings->applicationParam(QStringLiteral("FileCaching"), 300).toInt(), 500);
+    }
+
+    void unwritableFolderKeepsValuesForTheSession()
+    {
+        // No folder can be made below a regular file, even for root.
+        const QString strBlocker = m_dir.path() + QStringLiteral("/blocker");
+        writeFile(strBlocker, "");
+        NySettings* pSettings = NySettings::instance();
+        pSettings->reload(strBlocker + QStringLiteral("/Reelhall/Reelhall.ini"));
+
+        pSettings->setApplicationParam(QStringLiteral("FileCaching"), 900);
+        pSettings->setApplicationParam(QStringLiteral("AutoRun"), true);
+        pSettings->setSnapshotFormat(QStringLiteral("PNG"));
+        QCOMPARE(pSettings->applicationParam(QStringLiteral("FileCaching"), 300).toInt(), 900);
+        QCOMPARE(pSettings->applicationParam(QStringLiteral("AutoRun"), false).toBool(), true);
+        QCOMPARE(pSettings->snapshotFormat(), QStringLiteral("PNG"));
+        QCOMPARE(linesContaining(QStringLiteral("cannot be written")), 1);
+    }
+
+    void snapshotFolderAndFormat()
+    {
+        NySettings* pSettings = NySettings::instance();
+        QCOMPARE(pSettings->defaultSnapshotDir(),
+                 QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+        QVERIFY(!pSettings->defaultSnapshotDir().endsWith(QLatin1Char('/')));
+        QCOMPARE(pSettings->defaultSnapshotFormat(), QStringLiteral("JPEG"));
+
+        pSettings->setSnapshotDir(m_dir.path() + QStringLiteral("/shots//"));
+        pSettings->setSnapshotFormat(QStringLiteral("BMP"));
+        QVERIFY(!reopenFromDisk().isEmpty());
+        QCOMPARE(pSettings->snapshotDir(), m_dir.path() + QStringLiteral("/shots"));
+        QCOMPARE(pSettings->snapshotFormat(), QStringLiteral("BMP"));
+
+        // An empty stored format would give files without a type.
+        pSettings->setSnapshotFormat(QString());
+        QCOMPARE(pSettings->snapshotFormat(), QStringLiteral("JPEG"));
+    }
+
+    void updateSwitches()
+    {
+        NySettings* pSettings = NySettings::instance();
+        pSettings->setAutoUpdate(false);
+        pSettings->setUpdateMode(3);
+        QVERIFY(!reopenFromDisk().isEmpty());
+        QCOMPARE(pSettings->isAutoUpdate(), false);
+        QCOMPARE(pSettings->updateMode(), 3);
+    }
+
+    void languageAndSkin()
+    {
+        NySettings* pSettings = NySettings::instance();
+        QCOMPARE(pSettings->currentLanguage(QStringLiteral("en")), QStringLiteral("en"));
+        QCOMPARE(pSettings->currentSkin(QStringLiteral("dark")), QStringLiteral("dark"));
+        pSettings->setCurrentLanguage(QStringLiteral("de"));
+        pSettings->setCurrentSkin(QStringLiteral("light"));
+        QCOMPARE(pSettings->currentLanguage(QStringLiteral("en")), QStringLiteral("de"));
+        QCOMPARE(pSettings->currentSkin(QStringLiteral("dark")), QStringLiteral("light"));
+
+        // The command line wins for this run only.
+        QByteArrayList listArgs{"reelhall", "-l", "fr", "-s", "blue"};
+        QVector<char*> argv;
+        for (QByteArray& arg : listArgs)
+            argv.append(arg.data());
+        Framework::init(0, argv.size(), argv.data());
+        QCOMPARE(pSettings->currentLanguage(QStringLiteral("en")), QStringLiteral("fr"));
+        QCOMPARE(pSettings->currentSkin(QStringLiteral("dark")), QStringLiteral("blue"));
+        Framework::uninit();
+        QCOMPARE(pSettings->currentLanguage(QStringLiteral("en")), QStringLiteral("de"));
+        QCOMPARE(pSettings->currentSkin(QStringLiteral("dark")), QStringLiteral("light"));
+    }
+
+    void outputTempDirExists()
+    {
+        const QString strDir = NySettings::instance()->outputTempDir();
+        QVERIFY(QFileInfo(strDir).isDir());
+        QVERIFY(!strDir.endsWith(QLatin1Char('/')));
+    }
+
+    void writersOnSeveralThreads()
+    {
+        QList<ParamWriter*> listWriters;
+        for (int i = 0; i < 4; ++i)
+            listWriters.append(new ParamWriter(i));
+        for (ParamWriter* pWriter : qAsConst(listWriters))
+            pWriter->start();
+        for (ParamWriter* pWriter : qAsConst(listWriters)) {
+            QVERIFY(pWriter->wait(120000));
+            delete pWriter;
+        }
+        QVERIFY(!reopenFromDisk().isEmpty());
+        for (int w = 0; w < 4; ++w) {
+            for (int i = 0; i < 40; ++i)
+                QCOMPARE(NySettings::instance()
+                             ->applicationParam(QStringLiteral("Threads/w%1_%2").arg(w).arg(i), -1)
+                             .toInt(),
+                         i);
+        }
+    }
+};
+
+RH_TEST_MAIN(TestSettings)
+#include "tst_fw_settings.moc"
