@@ -3,6 +3,7 @@
 #include "NyMainWindowBase.h"
 
 class MainWindow;
+class QShortcut;
 
 namespace Ui {
 class MainWindowBase;
@@ -16,7 +17,7 @@ public:
 };
 
 // The top-level window: embeds MainWindow in its client frame and passes
-// window-level events on to it.
+// window-level events on to it. Ctrl+Q closes it as the close button does.
 class MainWindowBase : public NyMainWindowBase
 {
     Q_OBJECT
@@ -42,4 +43,5 @@ private:
     Ui::MainWindowBase* ui;
     MainWindow* m_pMainWindow = nullptr;
     MainWindowBaseControl* m_pControl = nullptr;
+    QShortcut* m_pQuitShortcut = nullptr;
 };

@@ -1,0 +1,77 @@
+#include "QuitSignals.h"
+
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int g_nPipe[2] = {-1, -1};
+
+extern "C" void onQuitSignal(int /*nSignal*/)
+{
+    const int nSavedErrno = errno;
+    const char c = 1;
+    // A full pipe already holds a pending request: dropping the byte is fine.
+    const ssize_t nWritten = ::write(g_nPipe[1], &c, 1);
+    (void)nWritten;
+    errno = nSavedErrno;
+}
+
+void setHandler(void (*pfnHandler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = pfnHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
+
+QuitSignals::QuitSignals(QWidget* pWindow, QObject* pParent) : QObject(pParent), m_pWindow(pWindow)
+{
+    if (g_nPipe[0] >= 0)
+        return; // another instance owns the handlers
+    if (::pipe2(g_nPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_nPipe[0] = g_nPipe[1] = -1;
+        return;
+    }
+    m_pNotifier = new QSocketNotifier(g_nPipe[0], QSocketNotifier::Read, this);
+    connect(m_pNotifier, SIGNAL(activated(int)), this, SLOT(onNotifierActivated(int)));
+    setHandler(onQuitSignal);
+}
+
+QuitSignals::~QuitSignals()
+{
+    if (!m_pNotifier)
+        return;
+    setHandler(SIG_DFL);
+    delete m_pNotifier;
+    ::close(g_nPipe[0]);
+    ::close(g_nPipe[1]);
+    g_nPipe[0] = g_nPipe[1] = -1;
+}
+
+void QuitSignals::onNotifierActivated(int nSocket)
+{
+    char buffer[64];
+    while (::read(nSocket, buffer, sizeof(buffer)) > 0) {
+    }
+    // A refused close shows a message box whose event loop may deliver the
+    // next signal; that one must not stack a second box on the first.
+    if (!m_pWindow || m_bClosing)
+        return;
+    m_bClosing = true;
+    m_pWindow->close();
+    m_bClosing = false;
+}
+
+// Compiled here rather than with the other meta-object code of this part, so
+// that linking this class does not pull in the window classes.
+#include "moc_QuitSignals.cpp"

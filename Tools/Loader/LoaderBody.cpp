@@ -1,0 +1,60 @@
+#include "LoaderBody.h"
+
+#include "UsageEvents.h"
+
+#include <QApplication>
+#include <QLibrary>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+using MainEntryFn = int (*)(int, char**);
+
+// The player asks for a fresh start with this result.
+constexpr int kRestartRequest = 741;
+constexpr int kRestarted = 10000;
+constexpr int kMissingLibrary = -1;
+
+} // namespace
+
+int runLoader(int& argc, char** argv)
+{
+    sendLoaderEvent("start");
+    QApplication app(argc, argv);
+
+    auto* pLibrary = new QLibrary;
+    pLibrary->setFileName(QCoreApplication::applicationDirPath() + QStringLiteral("/main"));
+
+    int nResult = kMissingLibrary;
+    sendLoaderEvent("load");
+    pLibrary->load();
+    if (!pLibrary->isLoaded()) {
+        sendLoaderEvent("load_fail");
+    } else {
+        sendLoaderEvent("load_success");
+        auto pfnMainEntry = reinterpret_cast<MainEntryFn>(pLibrary->resolve("main_entry"));
+        if (!pfnMainEntry) {
+            sendLoaderEvent("main_entry_null");
+        } else {
+            sendLoaderEvent("main_entry_start");
+            nResult = pfnMainEntry(argc, argv);
+            sendLoaderEvent("main_entry_end");
+            if (nResult == kRestartRequest) {
+                // The new instance starts without the old command line.
+                QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
+                nResult = kRestarted;
+            }
+        }
+    }
+
+    sendLoaderEvent("end");
+    // Gives the usage events time to leave and the restarted instance time
+    // to take over before this process goes away.
+    QThread::msleep(3000);
+    closeUsageEvents();
+    // The library itself stays mapped: objects it created may still be
+    // referenced by the application until the very end.
+    delete pLibrary;
+    return nResult;
+}

@@ -1,0 +1,93 @@
+// Which command-line arguments are files to open.
+#include "app/StartupArgs.h"
+#include "testenv.h"
+
+#include <vector>
+
+class TestStartupArgs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileList_data();
+    void fileList();
+    void bytesThatAreNotText();
+};
+
+void TestStartupArgs::fileList_data()
+{
+    QTest::addColumn<QStringList>("listArgs");
+    QTest::addColumn<QStringList>("listExpected");
+
+    const QString strFile = QStringLiteral("/home/me/film.mkv");
+    QTest::newRow("no arguments") << QStringList() << QStringList();
+    QTest::newRow("one file") << QStringList{strFile} << QStringList{strFile};
+    QTest::newRow("language before file")
+        << QStringList{QStringLiteral("-l"), QStringLiteral("de"), strFile} << QStringList{strFile};
+    QTest::newRow("skin after file") << QStringList{strFile, QStringLiteral("-s"), QStringLiteral("dark")}
+                                     << QStringList{strFile};
+    QTest::newRow("both options") << QStringList{QStringLiteral("-s"), QStringLiteral("dark"),
+                                                 QStringLiteral("-l"), QStringLiteral("en"), strFile}
+                                  << QStringList{strFile};
+    QTest::newRow("option last stays")
+        << QStringList{strFile, QStringLiteral("-l")} << QStringList{strFile, QStringLiteral("-l")};
+    QTest::newRow("lone option stays")
+        << QStringList{QStringLiteral("-s")} << QStringList{QStringLiteral("-s")};
+    QTest::newRow("two files kept in order") << QStringList{strFile, QStringLiteral("/tmp/b.mp4")}
+                                             << QStringList{strFile, QStringLiteral("/tmp/b.mp4")};
+    // Every entry equal to an option's value goes, wherever it stands.
+    QTest::newRow("file equal to a value")
+        << QStringList{QStringLiteral("de"), QStringLiteral("-l"), QStringLiteral("de"), strFile}
+        << QStringList{strFile};
+    // The value after an option is looked at as an option too.
+    QTest::newRow("option as a value")
+        << QStringList{QStringLiteral("-l"), QStringLiteral("-s"), QStringLiteral("x"), strFile}
+        << QStringList{strFile};
+    QTest::newRow("repeated option") << QStringList{QStringLiteral("-l"), QStringLiteral("de"),
+                                                    QStringLiteral("-l"), QStringLiteral("fr"), strFile}
+                                     << QStringList{strFile};
+    QTest::newRow("other options are files")
+        << QStringList{QStringLiteral("-x"), strFile} << QStringList{QStringLiteral("-x"), strFile};
+    QTest::newRow("case matters") << QStringList{QStringLiteral("-L"), QStringLiteral("de")}
+                                  << QStringList{QStringLiteral("-L"), QStringLiteral("de")};
+}
+
+void TestStartupArgs::fileList()
+{
+    QFETCH(QStringList, listArgs);
+    QFETCH(QStringList, listExpected);
+
+    QCOMPARE(StartupArgs::fileList(listArgs), listExpected);
+
+    // The same through the argument vector the launcher hands over.
+    std::vector<QByteArray> listBytes;
+    listBytes.emplace_back("Loader");
+    for (const QString& strArg : listArgs)
+        listBytes.push_back(strArg.toLocal8Bit());
+    std::vector<char*> listArgv;
+    for (QByteArray& baArg : listBytes)
+        listArgv.push_back(baArg.data());
+    listArgv.push_back(nullptr);
+    QCOMPARE(StartupArgs::fileList(static_cast<int>(listBytes.size()), listArgv.data()), listExpected);
+}
+
+void TestStartupArgs::bytesThatAreNotText()
+{
+    QByteArray baBroken("/media/\xff\xfe\xc3(film).mkv");
+    QByteArray baProgram("Loader");
+    QByteArray baOption("-l");
+    QByteArray baBrokenValue("\xc0\xaf");
+    char* argv[] = {baProgram.data(), baBroken.data(), baOption.data(), baBrokenValue.data(), nullptr};
+
+    const QStringList listArgs = StartupArgs::argumentList(4, argv);
+    QCOMPARE(listArgs.size(), 3);
+    QCOMPARE(listArgs.at(0), QString::fromLocal8Bit(baBroken));
+    QVERIFY(listArgs.at(0).startsWith(QStringLiteral("/media/")));
+    QVERIFY(listArgs.at(0).endsWith(QStringLiteral("(film).mkv")));
+
+    const QStringList listFiles = StartupArgs::fileList(4, argv);
+    QCOMPARE(listFiles, QStringList{QString::fromLocal8Bit(baBroken)});
+}
+
+RH_TEST_MAIN(TestStartupArgs)
+#include "tst_startupargs.moc"
