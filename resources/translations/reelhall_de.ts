@@ -1,0 +1,571 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>DlgOpenNetStream</name>
+    <message>
+        <source>Open Disc</source>
+        <translation>Disc öffnen</translation>
+    </message>
+    <message>
+        <source>Please enter a web URL:</source>
+        <translation>Bitte geben Sie eine Webadresse (URL) ein:</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergeben</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>FfAddFileProcessingDlg</name>
+    <message>
+        <source>Loading</source>
+        <translation>Wird geladen</translation>
+    </message>
+    <message>
+        <source>Loading disc. Please wait...</source>
+        <translation>Disc wird geladen. Bitte warten...</translation>
+    </message>
+</context>
+<context>
+    <name>FrmWaiting</name>
+    <message>
+        <source>Frame</source>
+        <translation>Rahmen</translation>
+    </message>
+    <message>
+        <source>Loading, please wait...</source>
+        <translation>Wird geladen, bitte warten...</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Open File</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Open Disc</source>
+        <translation>Disc öffnen</translation>
+    </message>
+    <message>
+        <source>Navigational slider</source>
+        <translation>Wiedergabeposition</translation>
+    </message>
+    <message>
+        <source>Playing:</source>
+        <translation>Wiedergabe:</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Click to enter menu and choose the content you want to play.</source>
+        <translation>Klicken Sie hier, um das Menü zu öffnen und den gewünschten Inhalt auszuwählen.</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>Der Reihe nach</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>Zufällig</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Einzeln</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Vorheriger Eintrag</translation>
+    </message>
+    <message>
+        <source>Backward</source>
+        <translation>Zurückspulen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vorspulen</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Nächster Eintrag</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Schnappschuss</translation>
+    </message>
+    <message>
+        <source>Open snapshot folder</source>
+        <translation>Schnappschussordner öffnen</translation>
+    </message>
+    <message>
+        <source>Eject Disc</source>
+        <translation>Disc auswerfen</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stumm schalten</translation>
+    </message>
+    <message>
+        <source>Mute off</source>
+        <translation>Ton einschalten</translation>
+    </message>
+    <message>
+        <source>Adjust volume</source>
+        <translation>Lautstärke einstellen</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Vollbild beenden</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Open Recent File</source>
+        <translation>Zuletzt geöffnete Dateien</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>Audiospur</translation>
+    </message>
+    <message>
+        <source>Stereo Mode</source>
+        <translation>Stereomodus</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>Audiogerät</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Video Track</source>
+        <translation>Videospur</translation>
+    </message>
+    <message>
+        <source>Subtitle Track</source>
+        <translation>Untertitelspur</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>Seitenverhältnis</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Zuschneiden</translation>
+    </message>
+    <message>
+        <source>Deinterlace</source>
+        <translation>Deinterlacing</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Extras</translation>
+    </message>
+    <message>
+        <source>&amp;Open File...</source>
+        <translation>Datei ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>Open File...</source>
+        <translation>Datei öffnen...</translation>
+    </message>
+    <message>
+        <source>Open Disc...</source>
+        <translation>Disc öffnen...</translation>
+    </message>
+    <message>
+        <source>Open Network Stream</source>
+        <translation>Netzwerkstream öffnen</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Wiedergabe/Pause</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>Full Screen/Restore</source>
+        <translation>Vollbild ein/aus</translation>
+    </message>
+    <message>
+        <source>Alt+Return</source>
+        <translation>Alt+Return</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>PlayOrPauKey</source>
+        <translation>Wiedergabe/Pause (Taste)</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Volume Up</source>
+        <translation>Lauter</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Volume Down</source>
+        <translation>Leiser</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Mute off/Mute</source>
+        <translation>Ton ein/Stumm</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Effekte</translation>
+    </message>
+    <message>
+        <source>Log Output</source>
+        <translation>Protokollausgabe</translation>
+    </message>
+    <message>
+        <source>Show Playlist</source>
+        <translation>Wiedergabeliste anzeigen</translation>
+    </message>
+    <message>
+        <source>Hide Playlist</source>
+        <translation>Wiedergabeliste ausblenden</translation>
+    </message>
+    <message>
+        <source>Previous Title</source>
+        <translation>Vorheriger Titel</translation>
+    </message>
+    <message>
+        <source>Next Title</source>
+        <translation>Nächster Titel</translation>
+    </message>
+    <message>
+        <source>Previous Chapter</source>
+        <translation>Vorheriges Kapitel</translation>
+    </message>
+    <message>
+        <source>Next Chapter</source>
+        <translation>Nächstes Kapitel</translation>
+    </message>
+    <message>
+        <source>Half Size</source>
+        <translation>Halbe Größe</translation>
+    </message>
+    <message>
+        <source>Normal Size</source>
+        <translation>Normale Größe</translation>
+    </message>
+    <message>
+        <source>Double Size</source>
+        <translation>Doppelte Größe</translation>
+    </message>
+    <message>
+        <source>Fit to Screen</source>
+        <translation>An Bildschirm anpassen</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>Stereo</translation>
+    </message>
+    <message>
+        <source>Reverse Stereo</source>
+        <translation>Stereo vertauscht</translation>
+    </message>
+    <message>
+        <source>Dolbys</source>
+        <translation>Dolby Surround</translation>
+    </message>
+    <message>
+        <source>5.1</source>
+        <translation>5.1</translation>
+    </message>
+    <message>
+        <source>2 Front 2 Rear</source>
+        <translation>2 vorne, 2 hinten</translation>
+    </message>
+    <message>
+        <source>Mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>A/52 over S/PDIF</source>
+        <translation>A/52 über S/PDIF</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Blend</source>
+        <translation>Überblenden</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittelwert</translation>
+    </message>
+    <message>
+        <source>Bob</source>
+        <translation>Bob</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Yadif</source>
+        <translation>Yadif</translation>
+    </message>
+    <message>
+        <source>Yadif (2X)</source>
+        <translation>Yadif (2x)</translation>
+    </message>
+    <message>
+        <source>Phosphor</source>
+        <translation>Phosphor</translation>
+    </message>
+    <message>
+        <source>Film NTSC (IVTC)</source>
+        <translation>Film NTSC (IVTC)</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>16:10</source>
+        <translation>16:10</translation>
+    </message>
+    <message>
+        <source>16:9</source>
+        <translation>16:9</translation>
+    </message>
+    <message>
+        <source>4:3</source>
+        <translation>4:3</translation>
+    </message>
+    <message>
+        <source>1.85:1</source>
+        <translation>1.85:1</translation>
+    </message>
+    <message>
+        <source>2.21:1</source>
+        <translation>2.21:1</translation>
+    </message>
+    <message>
+        <source>2.35:1</source>
+        <translation>2.35:1</translation>
+    </message>
+    <message>
+        <source>2.39:1</source>
+        <translation>2.39:1</translation>
+    </message>
+    <message>
+        <source>5:3</source>
+        <translation>5:3</translation>
+    </message>
+    <message>
+        <source>5:4</source>
+        <translation>5:4</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowBase</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Please close the program after loading.</source>
+        <translation>Bitte schließen Sie das Programm erst, wenn der Ladevorgang abgeschlossen ist.</translation>
+    </message>
+</context>
+<context>
+    <name>NyMainWindowBase</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>Über %1</translation>
+    </message>
+    <message>
+        <source>Version %1 (%2)</source>
+        <translation>Version %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>PlayListFrame</name>
+    <message>
+        <source>Playlist</source>
+        <translation>Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Add Files...</source>
+        <translation>Dateien hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Clear Playlist</source>
+        <translation>Wiedergabeliste leeren</translation>
+    </message>
+    <message>
+        <source>Open Disc...</source>
+        <translation>Disc öffnen...</translation>
+    </message>
+    <message>
+        <source>Stop Disc</source>
+        <translation>Disc beenden</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergeben</translation>
+    </message>
+    <message>
+        <source>Media Files</source>
+        <translation>Mediendateien</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>Alle Dateien</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>PlayListModelManage</name>
+    <message>
+        <source>Title %1</source>
+        <translation>Titel %1</translation>
+    </message>
+    <message>
+        <source>Chapter %1</source>
+        <translation>Kapitel %1</translation>
+    </message>
+</context>
+<context>
+    <name>Reelhall_Main</name>
+    <message>
+        <source>Loading language...</source>
+        <translation>Sprache wird geladen...</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>Framework initializing...</source>
+        <translation>Framework wird initialisiert...</translation>
+    </message>
+    <message>
+        <source>Loading skin...</source>
+        <translation>Oberfläche wird geladen...</translation>
+    </message>
+    <message>
+        <source>Preparing main window...</source>
+        <translation>Hauptfenster wird vorbereitet...</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,571 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>DlgOpenNetStream</name>
+    <message>
+        <source>Open Disc</source>
+        <translation>Open Disc</translation>
+    </message>
+    <message>
+        <source>Please enter a web URL:</source>
+        <translation>Please enter a web URL:</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>FfAddFileProcessingDlg</name>
+    <message>
+        <source>Loading</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>Loading disc. Please wait...</source>
+        <translation>Loading disc. Please wait...</translation>
+    </message>
+</context>
+<context>
+    <name>FrmWaiting</name>
+    <message>
+        <source>Frame</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>Loading, please wait...</source>
+        <translation>Loading, please wait...</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Open File</source>
+        <translation>Open File</translation>
+    </message>
+    <message>
+        <source>Open Disc</source>
+        <translation>Open Disc</translation>
+    </message>
+    <message>
+        <source>Navigational slider</source>
+        <translation>Navigational slider</translation>
+    </message>
+    <message>
+        <source>Playing:</source>
+        <translation>Playing:</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Click to enter menu and choose the content you want to play.</source>
+        <translation>Click to enter menu and choose the content you want to play.</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Playlist</source>
+        <translation>Playlist</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>Random</translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation>Single</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Backward</source>
+        <translation>Backward</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Snapshot</translation>
+    </message>
+    <message>
+        <source>Open snapshot folder</source>
+        <translation>Open snapshot folder</translation>
+    </message>
+    <message>
+        <source>Eject Disc</source>
+        <translation>Eject Disc</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>Mute off</source>
+        <translation>Mute off</translation>
+    </message>
+    <message>
+        <source>Adjust volume</source>
+        <translation>Adjust volume</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Open Recent File</source>
+        <translation>Open Recent File</translation>
+    </message>
+    <message>
+        <source>Controls</source>
+        <translation>Controls</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Chapter</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>Audio Track</translation>
+    </message>
+    <message>
+        <source>Stereo Mode</source>
+        <translation>Stereo Mode</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>Audio Device</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Video Track</source>
+        <translation>Video Track</translation>
+    </message>
+    <message>
+        <source>Subtitle Track</source>
+        <translation>Subtitle Track</translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation>Aspect Ratio</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Crop</translation>
+    </message>
+    <message>
+        <source>Deinterlace</source>
+        <translation>Deinterlace</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>&amp;Open File...</source>
+        <translation>&amp;Open File...</translation>
+    </message>
+    <message>
+        <source>Open File...</source>
+        <translation>Open File...</translation>
+    </message>
+    <message>
+        <source>Open Disc...</source>
+        <translation>Open Disc...</translation>
+    </message>
+    <message>
+        <source>Open Network Stream</source>
+        <translation>Open Network Stream</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Play/Pause</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences</source>
+        <translation>&amp;Preferences</translation>
+    </message>
+    <message>
+        <source>Full Screen/Restore</source>
+        <translation>Full Screen/Restore</translation>
+    </message>
+    <message>
+        <source>Alt+Return</source>
+        <translation>Alt+Return</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Full Screen</translation>
+    </message>
+    <message>
+        <source>PlayOrPauKey</source>
+        <translation>PlayOrPauKey</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Volume Up</source>
+        <translation>Volume Up</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Volume Down</source>
+        <translation>Volume Down</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Mute off/Mute</source>
+        <translation>Mute off/Mute</translation>
+    </message>
+    <message>
+        <source>Effects</source>
+        <translation>Effects</translation>
+    </message>
+    <message>
+        <source>Log Output</source>
+        <translation>Log Output</translation>
+    </message>
+    <message>
+        <source>Show Playlist</source>
+        <translation>Show Playlist</translation>
+    </message>
+    <message>
+        <source>Hide Playlist</source>
+        <translation>Hide Playlist</translation>
+    </message>
+    <message>
+        <source>Previous Title</source>
+        <translation>Previous Title</translation>
+    </message>
+    <message>
+        <source>Next Title</source>
+        <translation>Next Title</translation>
+    </message>
+    <message>
+        <source>Previous Chapter</source>
+        <translation>Previous Chapter</translation>
+    </message>
+    <message>
+        <source>Next Chapter</source>
+        <translation>Next Chapter</translation>
+    </message>
+    <message>
+        <source>Half Size</source>
+        <translation>Half Size</translation>
+    </message>
+    <message>
+        <source>Normal Size</source>
+        <translation>Normal Size</translation>
+    </message>
+    <message>
+        <source>Double Size</source>
+        <translation>Double Size</translation>
+    </message>
+    <message>
+        <source>Fit to Screen</source>
+        <translation>Fit to Screen</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>Stereo</translation>
+    </message>
+    <message>
+        <source>Reverse Stereo</source>
+        <translation>Reverse Stereo</translation>
+    </message>
+    <message>
+        <source>Dolbys</source>
+        <translation>Dolbys</translation>
+    </message>
+    <message>
+        <source>5.1</source>
+        <translation>5.1</translation>
+    </message>
+    <message>
+        <source>2 Front 2 Rear</source>
+        <translation>2 Front 2 Rear</translation>
+    </message>
+    <message>
+        <source>Mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>A/52 over S/PDIF</source>
+        <translation>A/52 over S/PDIF</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Blend</source>
+        <translation>Blend</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Bob</source>
+        <translation>Bob</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Yadif</source>
+        <translation>Yadif</translation>
+    </message>
+    <message>
+        <source>Yadif (2X)</source>
+        <translation>Yadif (2X)</translation>
+    </message>
+    <message>
+        <source>Phosphor</source>
+        <translation>Phosphor</translation>
+    </message>
+    <message>
+        <source>Film NTSC (IVTC)</source>
+        <translation>Film NTSC (IVTC)</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>16:10</source>
+        <translation>16:10</translation>
+    </message>
+    <message>
+        <source>16:9</source>
+        <translation>16:9</translation>
+    </message>
+    <message>
+        <source>4:3</source>
+        <translation>4:3</translation>
+    </message>
+    <message>
+        <source>1.85:1</source>
+        <translation>1.85:1</translation>
+    </message>
+    <message>
+        <source>2.21:1</source>
+        <translation>2.21:1</translation>
+    </message>
+    <message>
+        <source>2.35:1</source>
+        <translation>2.35:1</translation>
+    </message>
+    <message>
+        <source>2.39:1</source>
+        <translation>2.39:1</translation>
+    </message>
+    <message>
+        <source>5:3</source>
+        <translation>5:3</translation>
+    </message>
+    <message>
+        <source>5:4</source>
+        <translation>5:4</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindowBase</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Please close the program after loading.</source>
+        <translation>Please close the program after loading.</translation>
+    </message>
+</context>
+<context>
+    <name>NyMainWindowBase</name>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>About %1</source>
+        <translation>About %1</translation>
+    </message>
+    <message>
+        <source>Version %1 (%2)</source>
+        <translation>Version %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>PlayListFrame</name>
+    <message>
+        <source>Playlist</source>
+        <translation>Playlist</translation>
+    </message>
+    <message>
+        <source>Add Files...</source>
+        <translation>Add Files...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Clear Playlist</source>
+        <translation>Clear Playlist</translation>
+    </message>
+    <message>
+        <source>Open Disc...</source>
+        <translation>Open Disc...</translation>
+    </message>
+    <message>
+        <source>Stop Disc</source>
+        <translation>Stop Disc</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Media Files</source>
+        <translation>Media Files</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Add Files</translation>
+    </message>
+</context>
+<context>
+    <name>PlayListModelManage</name>
+    <message>
+        <source>Title %1</source>
+        <translation>Title %1</translation>
+    </message>
+    <message>
+        <source>Chapter %1</source>
+        <translation>Chapter %1</translation>
+    </message>
+</context>
+<context>
+    <name>Reelhall_Main</name>
+    <message>
+        <source>Loading language...</source>
+        <translation>Loading language...</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>Framework initializing...</source>
+        <translation>Framework initializing...</translation>
+    </message>
+    <message>
+        <source>Loading skin...</source>
+        <translation>Loading skin...</translation>
+    </message>
+    <message>
+        <source>Preparing main window...</source>
+        <translation>Preparing main window...</translation>
+    </message>
+</context>
+</TS>
