@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+
+class QAction;
 
 namespace Ui {
 class MainWindow;
@@ -28,11 +31,30 @@ public:
     void setPauseIconVisible(bool bVisible);
     void movePauseIcon();
 
+    // The generated form: every widget, action and menu by its object name.
+    Ui::MainWindow* form() const { return ui; }
+    // The window action on Escape that leaves full screen.
+    QAction* escapeAction() const { return m_pEscapeAction; }
+
+    // Start page image and its link, for the current language and skin.
+    void updateStartPage();
+    // Non-zero when the start image links to the product's home page.
+    int homePageControlState() const;
+
+    // Folder of the start page images of the current skin.
+    static QString startImageDir();
+    // "blu_<lang>.png" when that file exists in strImageDir, else "blu.png".
+    static QString startImageName(const QString& strImageDir, const QString& strLanguage);
+
 protected:
     void changeEvent(QEvent* pEvent) override;
 
 private:
+    void applyInitialStates();
+    void applyProductInputs();
+
     Ui::MainWindow* ui;
     QWidget* m_pBaseWindow = nullptr;
     bool m_bStartedWithFile = false;
+    QAction* m_pEscapeAction = nullptr;
 };

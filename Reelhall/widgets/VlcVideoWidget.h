@@ -4,10 +4,15 @@
 #include <QPoint>
 
 class QHBoxLayout;
+class QTimer;
 class QVlcPlayer;
 
 // The video area: owns the native child window the engine draws into, turns
 // mouse and key input into signals, and detaches into a full-screen window.
+//
+// Mouse events that land on the surface (or on a window the engine creates
+// inside it without selecting input) travel on to this widget: the surface
+// never accepts them.
 class VlcVideoWidget : public QFrame
 {
     Q_OBJECT
@@ -49,4 +54,6 @@ private:
     QHBoxLayout* m_pLayout = nullptr;
     QVlcPlayer* m_pPlayer = nullptr;
     bool m_bClickPending = false;
+    // One pending single click at a time: a new press restarts the wait.
+    QTimer* m_pClickTimer = nullptr;
 };
