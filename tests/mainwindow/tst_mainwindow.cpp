@@ -6,6 +6,7 @@
 #include "NyResourceMgr.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -122,6 +123,11 @@ private:
 
 void TestMainWindow::initTestCase()
 {
+    // Each window reads the hand-over segment, which is keyed by a file in the
+    // temporary folder: a folder of this test's own keeps other players out.
+    const QString strTmp = QDir::homePath() + QStringLiteral("/tmp");
+    QVERIFY(QDir().mkpath(strTmp));
+    qputenv("TMPDIR", QFile::encodeName(strTmp));
     QVERIFY(NyResourceMgr::instance()->setCurrentLanguage(QStringLiteral("en")));
 }
 

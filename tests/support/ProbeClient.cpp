@@ -11,8 +11,14 @@
 
 namespace rhtest {
 
-QString loaderPath() { return binDir() + QStringLiteral("/Loader"); }
-QString probeLibraryPath() { return binDir() + QStringLiteral("/librh_probe.so"); }
+QString loaderPath()
+{
+    return binDir() + QStringLiteral("/Loader");
+}
+QString probeLibraryPath()
+{
+    return binDir() + QStringLiteral("/librh_probe.so");
+}
 
 PlayerProcess::PlayerProcess()
     : m_strSocket(QStringLiteral("rhprobe-") + QUuid::createUuid().toString(QUuid::Id128))
@@ -38,6 +44,7 @@ bool PlayerProcess::start(const QStringList& listArgs, int nTimeoutMs)
     env.insert(QStringLiteral("LD_PRELOAD"), probeLibraryPath());
     env.insert(QStringLiteral("RH_PROBE_SOCKET"), m_strSocket);
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(m_extraEnvironment);
     m_process.setProcessEnvironment(env);
     m_process.start(loaderPath(), listArgs);
     if (!m_process.waitForStarted(10000))
@@ -82,6 +89,49 @@ bool PlayerProcess::click(const QString& strName)
     return request({{"op", "click"}, {"name", strName}}).value("ok").toBool();
 }
 
+void PlayerProcess::setEnvironmentValue(const QString& strName, const QString& strValue)
+{
+    m_extraEnvironment.insert(strName, strValue);
+}
+
+bool PlayerProcess::triggerEntryByToolTip(const QString& strMenu, const QString& strToolTip)
+{
+    return request({{"op", "triggerEntry"}, {"name", strMenu}, {"toolTip", strToolTip}}).value("ok").toBool();
+}
+
+namespace {
+QStringList boxTexts(const QJsonObject& answer)
+{
+    QStringList listTexts;
+    const QJsonArray arrBoxes = answer.value("boxes").toArray();
+    for (const QJsonValue& value : arrBoxes)
+        listTexts.append(value.toString());
+    return listTexts;
+}
+} // namespace
+
+QStringList PlayerProcess::boxes()
+{
+    return boxTexts(request({{"op", "boxes"}}));
+}
+
+QStringList PlayerProcess::closeBoxes()
+{
+    return boxTexts(request({{"op", "closeBoxes"}}));
+}
+
+QJsonObject PlayerProcess::drop(const QString& strWidget, const QStringList& listPaths)
+{
+    return request({{"op", "drop"}, {"name", strWidget}, {"paths", QJsonArray::fromStringList(listPaths)}});
+}
+
+bool PlayerProcess::invoke(const QString& strObject, const QString& strMethod, const QString& strArg)
+{
+    return request({{"op", "invoke"}, {"name", strObject}, {"method", strMethod}, {"arg", strArg}})
+        .value("ok")
+        .toBool();
+}
+
 bool PlayerProcess::quit(int nTimeoutMs)
 {
     request({{"op", "quit"}});
@@ -95,6 +145,9 @@ bool PlayerProcess::waitForFinished(int nTimeoutMs)
     return m_process.waitForFinished(nTimeoutMs);
 }
 
-int PlayerProcess::exitCode() const { return m_process.exitCode(); }
+int PlayerProcess::exitCode() const
+{
+    return m_process.exitCode();
+}
 
 } // namespace rhtest

@@ -1,0 +1,241 @@
+// Picture, sound and snapshot controls.
+#include "NySettings.h"
+#include "QVlcPlayer.h"
+#include "engine/VlcInternals.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QSaveFile>
+
+#include <vlc/vlc.h>
+
+namespace {
+
+bool readEngineText(char* strText, bool* pIsDefault, QString* pText)
+{
+    if (pIsDefault)
+        *pIsDefault = strText == nullptr;
+    if (pText)
+        *pText = strText ? QString::fromLatin1(strText) : QString();
+    libvlc_free(strText);
+    return true;
+}
+
+// libVLC 3 takes the hue as a float angle from -180 to 180 (an integer is
+// refused); the callers' hue is an angle in degrees, 0 and 360 both neutral.
+float adjustHue(int nHue)
+{
+    int nAngle = ((nHue % 360) + 360) % 360;
+    if (nAngle > 180)
+        nAngle -= 360;
+    return float(nAngle);
+}
+
+} // namespace
+
+bool QVlcPlayer::deinterlace(bool* pEnabled, QString* pMode) const
+{
+    if (!m_pMediaPlayer)
+        return false;
+    qint64 nValue = 0;
+    const bool bRead = vlcinternal::playerInteger(m_pMediaPlayer, "deinterlace", &nValue);
+    if (pEnabled)
+        *pEnabled = bRead && nValue != 0;
+    QString strMode;
+    if (!vlcinternal::playerString(m_pMediaPlayer, "deinterlace-mode", &strMode))
+        strMode.clear();
+    if (pMode)
+        *pMode = strMode;
+    return true;
+}
+
+void QVlcPlayer::setDeinterlace(bool bEnable, const QString& strMode)
+{
+    if (!m_pMediaPlayer)
+        return;
+    const QByteArray baMode = strMode.toLatin1();
+    libvlc_video_set_deinterlace(m_pMediaPlayer, bEnable ? baMode.constData() : nullptr);
+}
+
+bool QVlcPlayer::aspectRatio(bool* pIsDefault, QString* pRatio) const
+{
+    if (!m_pMediaPlayer)
+        return false;
+    return readEngineText(libvlc_video_get_aspect_ratio(m_pMediaPlayer), pIsDefault, pRatio);
+}
+
+void QVlcPlayer::setAspectRatio(bool bReset, const QString& strRatio)
+{
+    if (!m_pMediaPlayer)
+        return;
+    const QByteArray baRatio = strRatio.toLatin1();
+    libvlc_video_set_aspect_ratio(m_pMediaPlayer, bReset ? nullptr : baRatio.constData());
+}
+
+bool QVlcPlayer::cropGeometry(bool* pIsDefault, QString* pGeometry) const
+{
+    if (!m_pMediaPlayer)
+        return false;
+    return readEngineText(libvlc_video_get_crop_geometry(m_pMediaPlayer), pIsDefault, pGeometry);
+}
+
+void QVlcPlayer::setCropGeometry(bool bReset, const QString& strGeometry)
+{
+    if (!m_pMediaPlayer)
+        return;
+    const QByteArray baGeometry = strGeometry.toLatin1();
+    libvlc_video_set_crop_geometry(m_pMediaPlayer, bReset ? nullptr : baGeometry.constData());
+}
+
+bool QVlcPlayer::setAdjust(float fContrast, float fBrightness, int nHue, float fSaturation, float fGamma)
+{
+    if (!m_pMediaPlayer)
+        return false;
+    libvlc_video_set_adjust_int(m_pMediaPlayer, libvlc_adjust_Enable, 1);
+    libvlc_video_set_adjust_float(m_pMediaPlayer, libvlc_adjust_Contrast, fContrast);
+    libvlc_video_set_adjust_float(m_pMediaPlayer, libvlc_adjust_Brightness, fBrightness);
+    libvlc_video_set_adjust_float(m_pMediaPlayer, libvlc_adjust_Hue, adjustHue(nHue));
+    libvlc_video_set_adjust_float(m_pMediaPlayer, libvlc_adjust_Saturation, fSaturation);
+    libvlc_video_set_adjust_float(m_pMediaPlayer, libvlc_adjust_Gamma, fGamma);
+    return true;
+}
+
+bool QVlcPlayer::resetAdjust()
+{
+    return setAdjust(1.0f, 1.0f, 0, 1.0f, 1.0f);
+}
+
+QSize QVlcPlayer::videoSize() const
+{
+    unsigned nWidth = 0;
+    unsigned nHeight = 0;
+    if (!m_pMediaPlayer || libvlc_video_get_size(m_pMediaPlayer, 0, &nWidth, &nHeight) != 0)
+        return QSize(0, 0);
+    return QSize(int(nWidth), int(nHeight));
+}
+
+int QVlcPlayer::volume() const
+{
+    return m_pMediaPlayer ? libvlc_audio_get_volume(m_pMediaPlayer) : -1;
+}
+
+bool QVlcPlayer::setVolume(int nVolume)
+{
+    if (!m_pMediaPlayer || libvlc_audio_set_volume(m_pMediaPlayer, nVolume) != 0)
+        return false;
+    m_nWantedVolume = nVolume;
+    return true;
+}
+
+void QVlcPlayer::setMute(bool bMute)
+{
+    m_bWantedMute = bMute;
+    if (m_pMediaPlayer && !m_bStartPending)
+        applyMute(bMute);
+}
+
+void QVlcPlayer::applyMute(bool bMute)
+{
+    if (!m_pMediaPlayer)
+        return;
+    libvlc_audio_set_mute(m_pMediaPlayer, bMute ? 1 : 0);
+    // A stop ends the audio output; the next one starts with the media
+    // player's own "mute" value, so that must say the same.
+    vlcinternal::setPlayerBool(m_pMediaPlayer, "mute", bMute);
+}
+
+bool QVlcPlayer::audioChannelList(QList<VlcChannelChoice*>& listOut) const
+{
+    qDeleteAll(listOut);
+    listOut.clear();
+    if (!m_pMediaPlayer)
+        return false;
+    const vlcinternal::InputRef input(m_pMediaPlayer);
+    QList<vlcinternal::InputRef::StereoChoice> listChoices;
+    int nCurrent = -1;
+    if (!input.stereoModeChoices(listChoices, &nCurrent))
+        return false;
+    for (const vlcinternal::InputRef::StereoChoice& choice : qAsConst(listChoices)) {
+        auto* pChoice = new VlcChannelChoice;
+        pChoice->m_strText = choice.m_strText;
+        pChoice->m_nValue = choice.m_nValue;
+        pChoice->m_bCurrent = choice.m_nValue == nCurrent;
+        listOut.append(pChoice);
+    }
+    return !listOut.isEmpty();
+}
+
+bool QVlcPlayer::audioChannel(int* pChannel) const
+{
+    if (!m_pMediaPlayer)
+        return false;
+    const int nChannel = libvlc_audio_get_channel(m_pMediaPlayer);
+    if (pChannel)
+        *pChannel = nChannel;
+    return true;
+}
+
+void QVlcPlayer::setAudioChannel(int nChannel)
+{
+    if (m_pMediaPlayer)
+        libvlc_audio_set_channel(m_pMediaPlayer, nChannel);
+}
+
+void QVlcPlayer::clearAudioDevices()
+{
+    qDeleteAll(m_listAudioDevices);
+    m_listAudioDevices.clear();
+    if (m_pAudioDeviceEnum) {
+        libvlc_audio_output_device_list_release(m_pAudioDeviceEnum);
+        m_pAudioDeviceEnum = nullptr;
+    }
+}
+
+const QList<VlcAudioDevice*>& QVlcPlayer::audioDeviceList()
+{
+    clearAudioDevices();
+    if (!m_pMediaPlayer)
+        return m_listAudioDevices;
+    m_pAudioDeviceEnum = libvlc_audio_output_device_enum(m_pMediaPlayer);
+    for (libvlc_audio_output_device_t* pEntry = m_pAudioDeviceEnum; pEntry; pEntry = pEntry->p_next) {
+        auto* pDevice = new VlcAudioDevice;
+        pDevice->m_pDevice = pEntry->psz_device;
+        pDevice->m_pDescription = pEntry->psz_description;
+        m_listAudioDevices.append(pDevice);
+    }
+    return m_listAudioDevices;
+}
+
+void QVlcPlayer::setAudioDevice(const char* strDevice)
+{
+    if (m_pMediaPlayer && !m_listAudioDevices.isEmpty())
+        libvlc_audio_output_device_set(m_pMediaPlayer, nullptr, strDevice);
+}
+
+QString QVlcPlayer::snapshotFilePath(const QString& strDir, const QString& strFormat, const QDateTime& dtWhen)
+{
+    return strDir + QLatin1Char('/') + dtWhen.date().toString(QStringLiteral("yyyyMMdd")) +
+           dtWhen.time().toString(QStringLiteral("hhmmsszzz")) + QLatin1Char('.') + strFormat;
+}
+
+void QVlcPlayer::snapshot()
+{
+    if (!m_pMediaPlayer)
+        return;
+    const QString strFormat = NySettings::instance()->snapshotFormat();
+    const QString strPath =
+        snapshotFilePath(NySettings::instance()->snapshotDir(), strFormat, QDateTime::currentDateTime());
+    if (libvlc_video_take_snapshot(m_pMediaPlayer, 0, strPath.toUtf8().constData(), 0, 0) != 0)
+        return;
+    const QByteArray baFormat = strFormat.toLatin1();
+    if (baFormat == "PNG")
+        return;
+    // The engine writes PNG; other formats are converted in place. The PNG
+    // is replaced only by a complete conversion, so a snapshot is never lost.
+    QImage image;
+    if (!image.load(strPath, "PNG"))
+        return;
+    QSaveFile file(strPath);
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, baFormat.constData(), 100))
+        file.commit();
+}

@@ -1,0 +1,360 @@
+// Engine events, the position poll and transport.
+#include "QVlcPlayer.h"
+#include "engine/VlcInternals.h"
+#include "widgets/VlcVideoWidget.h"
+
+#include <QTimerEvent>
+
+#include <vlc/vlc.h>
+
+namespace {
+
+// Key and mouse actions of the engine's own video window that mean full screen.
+const qint64 g_nActionToggleFullscreen = 10;
+const qint64 g_nActionFullscreenMouse = 94;
+
+} // namespace
+
+// Runs on an engine thread: copy what is needed and hand it to the GUI thread.
+// No libVLC call may be made here.
+void QVlcPlayer::onEngineEvent(const libvlc_event_t* pEvent, void* pData)
+{
+    auto* pPlayer = static_cast<QVlcPlayer*>(pData);
+    if (!pPlayer || pPlayer->m_bStopping)
+        return;
+    qint64 nValue = 0;
+    switch (pEvent->type) {
+    case libvlc_MediaPlayerTimeChanged:
+        nValue = pEvent->u.media_player_time_changed.new_time;
+        break;
+    case libvlc_MediaPlayerLengthChanged:
+        nValue = pEvent->u.media_player_length_changed.new_length;
+        break;
+    case libvlc_MediaPlayerTitleChanged:
+        nValue = pEvent->u.media_player_title_changed.new_title;
+        break;
+    case libvlc_MediaPlayerChapterChanged:
+        nValue = pEvent->u.media_player_chapter_changed.new_chapter;
+        break;
+    case libvlc_MediaPlayerVout:
+        nValue = pEvent->u.media_player_vout.new_count;
+        break;
+    default:
+        break;
+    }
+    const int nType = pEvent->type;
+    const quint32 nGeneration = pPlayer->m_nGeneration;
+    QMetaObject::invokeMethod(
+        pPlayer,
+        [pPlayer, nType, nValue, nGeneration]() { pPlayer->handleEngineEvent(nType, nValue, nGeneration); },
+        Qt::QueuedConnection);
+}
+
+// Runs on an engine thread, like onEngineEvent.
+void QVlcPlayer::onEngineVariable(void* pData, int nVariable, qint64 nValue)
+{
+    auto* pPlayer = static_cast<QVlcPlayer*>(pData);
+    if (!pPlayer || pPlayer->m_bStopping)
+        return;
+    QMetaObject::invokeMethod(
+        pPlayer, [pPlayer, nVariable, nValue]() { pPlayer->handleEngineVariable(nVariable, nValue); },
+        Qt::QueuedConnection);
+}
+
+void QVlcPlayer::handleEngineVariable(int nVariable, qint64 nValue)
+{
+    if (m_bStopping)
+        return;
+    if (nVariable == vlcinternal::PopupMenuVariable)
+        emit popupContextMenu(nValue != 0);
+    else if (nVariable == vlcinternal::KeyActionVariable &&
+             (nValue == g_nActionToggleFullscreen || nValue == g_nActionFullscreenMouse))
+        emit toggleFullscreen();
+}
+
+void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration)
+{
+    if (m_bStopping || nGeneration != m_nGeneration || !m_pMediaPlayer)
+        return;
+    switch (nType) {
+    case libvlc_MediaPlayerOpening:
+        setState(1);
+        break;
+    case libvlc_MediaPlayerPlaying:
+        // A stream may take long to show a position: it is heard as soon as
+        // it plays.
+        if (m_bNetwork && m_bSilentStart) {
+            m_bSilentStart = false;
+            applyMute(m_bWantedMute);
+        }
+        setState(2);
+        break;
+    case libvlc_MediaPlayerPaused:
+        setState(3);
+        break;
+    case libvlc_MediaPlayerEndReached:
+        // The poll owns the end state; look now rather than up to 200 ms later.
+        m_bEndReached = true;
+        if (m_nPollTimer)
+            poll();
+        break;
+    case libvlc_MediaPlayerEncounteredError:
+        m_bEngineError = true;
+        if (m_bStartPending)
+            emit errorOccurred();
+        if (m_nPollTimer)
+            poll();
+        break;
+    case libvlc_MediaPlayerTimeChanged:
+        if (nValue == 0)
+            break;
+        if (!m_bTracksBuilt) {
+            buildTracks();
+            m_bTracksBuilt = true;
+            emit trackInfoChanged();
+            if (nGeneration != m_nGeneration)
+                break;
+        }
+        if (m_bHasVideo && m_bVideoSizePending) {
+            unsigned nWidth = 0;
+            unsigned nHeight = 0;
+            if (libvlc_video_get_size(m_pMediaPlayer, 0, &nWidth, &nHeight) == 0 && nWidth >= 1 &&
+                nHeight >= 1) {
+                const QSize szNew(static_cast<int>(nWidth), static_cast<int>(nHeight));
+                m_bVideoSizePending = false;
+                if (szNew != m_szVideo) {
+                    m_szVideo = szNew;
+                    emit videoSizeChanged(szNew);
+                    if (nGeneration != m_nGeneration)
+                        break;
+                }
+            }
+        }
+        // The start is taken by the poll; the first position need not wait
+        // for its next tick.
+        if (m_bStartPending && m_nPollTimer)
+            poll();
+        break;
+    case libvlc_MediaPlayerTitleChanged:
+        emit titlePlayChange(int(nValue));
+        break;
+    case libvlc_MediaPlayerChapterChanged:
+        emit chapterPlayChange(int(nValue));
+        break;
+    case libvlc_MediaPlayerLengthChanged:
+        if (nValue <= 0)
+            break;
+        m_nLength = nValue;
+        emit lengthChanged(float(double(m_nLength) / 1000.0));
+        emit timeChanged(float(double(m_nCurrentTime) / 1000.0));
+        if (nGeneration != m_nGeneration)
+            break; // a receiver opened or stopped meanwhile
+        if (!m_bTitlesBuilt) {
+            buildTitles();
+            m_bTitlesBuilt = true;
+            if (isDiscMrl(m_strCurrentMrl))
+                emit titleInfoChanged();
+        }
+        // Tracks are learned again at the next position.
+        m_bTracksBuilt = false;
+        m_bHasVideo = false;
+        m_bVideoSizePending = false;
+        m_szVideo = QSize(0, 0);
+        clearTracks();
+        break;
+    case libvlc_MediaPlayerVout:
+        if (nValue != 0)
+            emit voutEstablished();
+        break;
+    default:
+        break;
+    }
+}
+
+void QVlcPlayer::timerEvent(QTimerEvent* pEvent)
+{
+    if (pEvent->timerId() == m_nPollTimer)
+        poll();
+    else
+        QObject::timerEvent(pEvent);
+}
+
+bool QVlcPlayer::takePosition(qint64 nEngineTime, qint64 nLength, qint64* pCurrent)
+{
+    // -1: no input (yet, or any more). Beyond the length (with some slack
+    // for estimates) the engine's time is not to be trusted.
+    if (nEngineTime < 0 || nEngineTime == *pCurrent || nEngineTime >= nLength + 5000)
+        return false;
+    // Positions move in coarse steps and may step back a little after a
+    // seek; a step back of up to 500 ms is not taken, the old one repeated.
+    if (nEngineTime < *pCurrent - 500 || nEngineTime > *pCurrent)
+        *pCurrent = nEngineTime;
+    return true;
+}
+
+void QVlcPlayer::poll()
+{
+    if (!m_pMediaPlayer || m_bStopping)
+        return;
+    // A receiver of the signals below may stop or open; what follows then
+    // belongs to the medium that is gone.
+    const quint32 nGeneration = m_nGeneration;
+    const auto bStale = [this, nGeneration]() { return nGeneration != m_nGeneration || !m_pMediaPlayer; };
+    const libvlc_state_t nEngineState = libvlc_media_player_get_state(m_pMediaPlayer);
+    const qint64 nTime = libvlc_media_player_get_time(m_pMediaPlayer);
+
+    if (!m_bStartPending && takePosition(nTime, m_nLength, &m_nCurrentTime)) {
+        emit timeChanged(float(double(m_nCurrentTime) / 1000.0));
+        if (bStale())
+            return;
+    }
+
+    // The start comes before the end within one poll, so a medium that is
+    // already over when its first position is seen still reports 4, then 5.
+    if (m_bStartPending && nTime > 0) {
+        setState(4);
+        if (bStale())
+            return;
+        if (!m_bResumePending) {
+            if (m_bBDMode)
+                libvlc_media_player_set_pause(m_pMediaPlayer, 1);
+            else
+                libvlc_media_player_set_time(m_pMediaPlayer, 1);
+        }
+        m_bStartPending = false;
+        m_bSilentStart = false;
+        if (!m_bResumePending && m_bBDMode) {
+            emit blurayPrepareOK();
+            if (bStale())
+                return;
+        }
+        applyMute(m_bWantedMute);
+    }
+
+    // The audio output drops volume and mute changes while it restarts its
+    // stream, and it is made anew after a stop: keep both where they belong
+    // (muted until the start, then as wanted).
+    const int nMute = libvlc_audio_get_mute(m_pMediaPlayer);
+    const bool bMute = m_bSilentStart || m_bWantedMute;
+    if (nMute >= 0 && (nMute != 0) != bMute)
+        applyMute(bMute);
+    if (m_nWantedVolume >= 0) {
+        const int nVolume = libvlc_audio_get_volume(m_pMediaPlayer);
+        if (nVolume >= 0 && nVolume != m_nWantedVolume)
+            libvlc_audio_set_volume(m_pMediaPlayer, m_nWantedVolume);
+    }
+
+    // A medium that ends before it ever showed a length or a position (a
+    // broken file some demultiplexer took on) failed to open; it did not end.
+    if (nEngineState == libvlc_Ended && m_bEndReached && !m_bEngineError && m_bStartPending &&
+        m_nLength == 0) {
+        m_bEngineError = true;
+        emit errorOccurred();
+        if (bStale())
+            return;
+    }
+    // libVLC 3 moves from its error state to its ended state at once, so an
+    // error is known by its event; and the engine's state changes before its
+    // event is posted, so each state is taken only once its event has been
+    // handled. That keeps the order errorOccurred, then 0, and never gives 5
+    // for a medium that failed.
+    if ((nEngineState == libvlc_Error || nEngineState == libvlc_Ended) && m_bEngineError)
+        setState(0);
+    else if (nEngineState == libvlc_Ended && m_bEndReached)
+        setState(5);
+    if (bStale())
+        return;
+
+    if (m_bBDMode && m_nLength != 0 && !m_bStartPending && m_nLength - m_nCurrentTime < 500) {
+        libvlc_media_player_set_pause(m_pMediaPlayer, 1);
+        libvlc_media_player_set_time(m_pMediaPlayer, 0);
+        emit blurayTitleEnded();
+    }
+}
+
+void QVlcPlayer::setState(int nState)
+{
+    m_nState = nState;
+    emit stateChanged(nState);
+}
+
+void QVlcPlayer::onStateChanged(int nState)
+{
+    if (nState == 0) {
+        if (m_nPollTimer) {
+            killTimer(m_nPollTimer);
+            m_nPollTimer = 0;
+        }
+    } else if (nState == 1 && !m_nPollTimer) {
+        m_nPollTimer = startTimer(200, Qt::CoarseTimer);
+    }
+}
+
+bool QVlcPlayer::isActive() const
+{
+    return m_pMediaPlayer && m_nState > 1;
+}
+
+void QVlcPlayer::play()
+{
+    if (!m_pMediaPlayer)
+        return;
+    bindVideoSurface();
+    m_bEndReached = false;
+    m_bEngineError = false;
+    libvlc_media_player_play(m_pMediaPlayer);
+}
+
+void QVlcPlayer::pause()
+{
+    if (m_pMediaPlayer && libvlc_media_player_can_pause(m_pMediaPlayer))
+        libvlc_media_player_pause(m_pMediaPlayer);
+}
+
+void QVlcPlayer::stopEngine(bool bAnnounce)
+{
+    if (!m_pMediaPlayer)
+        return;
+    if (m_pVideoWidget)
+        m_pVideoWidget->removeVideoSurface();
+    m_bStopping = true;
+    libvlc_media_player_stop(m_pMediaPlayer);
+    // Whatever was posted before or during the stop is stale.
+    ++m_nGeneration;
+    m_bStopping = false;
+    m_bEndReached = false;
+    m_bEngineError = false;
+    if (bAnnounce) {
+        setState(0);
+    } else {
+        m_nState = 0;
+        if (m_nPollTimer) {
+            killTimer(m_nPollTimer);
+            m_nPollTimer = 0;
+        }
+        emit timeChanged(0.0f);
+    }
+}
+
+void QVlcPlayer::stop()
+{
+    stopEngine(true);
+}
+
+void QVlcPlayer::stopQuiet()
+{
+    stopEngine(false);
+}
+
+void QVlcPlayer::seek(float fPos)
+{
+    if (!m_pMediaPlayer)
+        return;
+    libvlc_media_player_set_time(m_pMediaPlayer, libvlc_time_t(double(fPos) * 1000.0));
+}
+
+void QVlcPlayer::onVideoWidgetRightClicked(const QPoint& ptGlobal)
+{
+    Q_UNUSED(ptGlobal)
+    emit popupContextMenu(true);
+}

@@ -1,0 +1,476 @@
+// Every way media enters the player, and the central open flow.
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "app/HandOver.h"
+#include "dialogs/DlgOpenNetStream.h"
+#include "disc/DiscRoot.h"
+#include "engine/QVlcPlayer.h"
+#include "mainwindow/PlaybackRules.h"
+#include "widgets/FrmWaiting.h"
+#include "Log.h"
+#include "NYGA.h"
+#include "NyFileUtils.h"
+#include "NyMessageBox.h"
+#include "NyProductInfo.h"
+#include "NySettings.h"
+#include "PlayListFrame.h"
+#include "PlayListModelManage.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdlib>
+
+namespace {
+
+const int kEngineInstanceFailed = -101;
+const int kEnginePlayerFailed = -102;
+
+QString nativeRoot(const QString& strRoot)
+{
+    return QDir::toNativeSeparators(strRoot);
+}
+
+} // namespace
+
+void MainWindow::openFile()
+{
+    const QString strDir = QFileInfo(lastSelectedVideoFilePath()).path();
+    const QString strFile = QFileDialog::getOpenFileName(this, tr("Open File"), strDir, m_strOpenFilter);
+    if (!strFile.trimmed().isEmpty())
+        openFileByName(strFile);
+}
+
+void MainWindow::openFolder()
+{
+    const QString strDir = QFileDialog::getExistingDirectory(
+        this, tr("Open Disc"), lastSelectedDiscFilePath(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (!strDir.isEmpty())
+        openFileByName(strDir);
+}
+
+void MainWindow::openNetStream()
+{
+    DlgOpenNetStream dlg(window());
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const QString strUrl = dlg.url();
+    if (!strUrl.isEmpty())
+        openFileByName(strUrl);
+}
+
+void MainWindow::actionOpenRecFile()
+{
+    const auto* pAction = qobject_cast<const QAction*>(sender());
+    if (pAction && !pAction->toolTip().isEmpty())
+        openFileByName(pAction->toolTip());
+}
+
+void MainWindow::acceptDropFile()
+{
+    if (!m_listDropFiles.isEmpty())
+        openFileByName(m_listDropFiles.first());
+}
+
+void MainWindow::onPlayFromFile()
+{
+    const QString strKey = HandOver::segmentKey(NyProductInfo::instance()->GUID(QString()));
+    QString strPath;
+    // Taken (and the segment cleared) only when it names something to open:
+    // a path that does not exist yet is read again on the next tick.
+    HandOver::readAndClear(strKey, [&strPath](const QString& strText) {
+        const QString strCandidate = PlaybackRules::handOverPath(strText);
+        if (strCandidate.isEmpty())
+            return false;
+        if (!QFileInfo::exists(strCandidate) && !QVlcPlayer::isNetworkUrl(strCandidate))
+            return false;
+        strPath = strCandidate;
+        return true;
+    });
+    if (!strPath.isEmpty())
+        openFileByName(strPath);
+}
+
+void MainWindow::openFileByName(const QString& strFilePath)
+{
+    m_bFromPlaylist = false;
+    m_pPlayer->setAvformatDemux(false);
+    // A delayed playlist open still waiting is an older request.
+    m_pPlaylistOpenTimer->stop();
+    m_listPlaylistPaths.clear();
+    m_strPendingPath = strFilePath;
+    saveLeftMediaResumePoint();
+    if (m_bNeedReinit)
+        showReinitView();
+    // One run opens whatever is pending then: a second request before it only
+    // replaces the path.
+    if (!m_bOpenScheduled) {
+        m_bOpenScheduled = true;
+        QTimer::singleShot(1, this, SLOT(onScheduledOpen()));
+    }
+}
+
+void MainWindow::onScheduledOpen()
+{
+    if (m_bOpenScheduled)
+        onOpenFile();
+}
+
+// The position of media that is left for another one.
+void MainWindow::saveLeftMediaResumePoint()
+{
+    const int nState = m_pPlayer->state();
+    if (nState != 2 && nState != 3 && nState != 4)
+        return;
+    saveResumePoint(m_strResumeKey, float(PlaybackRules::resumeValueAt(ui->playSeekingBar->value(), m_fLength)));
+}
+
+// The media playing stops without a stopped report: its point is kept now,
+// and nothing saves it again under its key afterwards.
+void MainWindow::leaveMediaQuietly()
+{
+    saveLeftMediaResumePoint();
+    m_strResumeKey.clear();
+    m_pPlayer->stopQuiet();
+}
+
+// The re-creation of the engine takes a moment: the animation shows first.
+void MainWindow::showReinitView()
+{
+    ui->frm_Start->hide();
+    ui->frmVideoPlayer->show();
+    setWaitingMovie();
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::openPlaylistFileByName(const QString& strName)
+{
+    openPlaylistFileByName(strName, false);
+}
+
+void MainWindow::openPlaylistFileByName(const QString& strName, bool bDealy)
+{
+    m_bFromPlaylist = true;
+    m_listPlaylistPaths.append(strName);
+    Log("openPlaylistFileByName", 1, "%s", strName.toUtf8().constData());
+    ui->frm_Start->hide();
+    ui->frmVideoPlayer->show();
+    setWaitingMovie();
+    if (bDealy) {
+        // A request while the delay runs is opened by that same delay.
+        if (!m_pPlaylistOpenTimer->isActive()) {
+            m_pPlaylistOpenTimer->start();
+            QTimer::singleShot(1, this, SLOT(onStopPlayList()));
+        }
+        return;
+    }
+    leaveMediaQuietly();
+    onOpenPlaylistFile();
+}
+
+void MainWindow::onOpenPlaylistFile()
+{
+    m_pPlaylistOpenTimer->stop();
+    if (m_listPlaylistPaths.isEmpty())
+        return;
+    m_pPlayer->setAvformatDemux(false);
+    m_strPendingPath = m_listPlaylistPaths.last();
+    m_listPlaylistPaths.clear();
+    leaveMediaQuietly();
+    if (m_bNeedReinit)
+        showReinitView();
+    onOpenFile();
+}
+
+void MainWindow::onStopPlayList()
+{
+    leaveMediaQuietly();
+}
+
+void MainWindow::onStopDiscPlayList()
+{
+    if (m_bDiscOpened)
+        m_pPlayer->stop();
+}
+
+void MainWindow::onPlayMediaTitle(const QString& strPath, int nTitleId, int nChapterId)
+{
+    if (nTitleId == -1)
+        return;
+    if (strPath != m_strCurMediaPath) {
+        // The panel answers with playmedia, which opens the media.
+        emit ui->frmPlayList->playmedia(strPath);
+        return;
+    }
+    const int nTitle = m_pPlayer->currentTitle();
+    const int nChapter = m_pPlayer->currentChapter();
+    if (nTitleId != nTitle) {
+        m_pPlayer->setTitle(nTitleId);
+        if (m_bBDMenuShown)
+            m_pPlayer->pause();
+    } else if (nChapterId == nChapter) {
+        return;
+    }
+    if (nChapterId != -1) {
+        m_pPlayer->setChapter(nChapterId);
+        if (m_bBDMenuShown)
+            m_pPlayer->pause();
+    }
+}
+
+void MainWindow::playNextInList(int nStep, bool bUser)
+{
+    if (m_bDiscOpened)
+        return;
+    if (m_bFromPlaylist) {
+        const QString strNext = ui->frmPlayList->getNextPlayPath(nStep, bUser);
+        if (!strNext.isEmpty()) {
+            openPlaylistFileByName(strNext, true);
+            return;
+        }
+    }
+    // Nothing follows. At the end the engine is done already; a click while
+    // the media plays must stop it, not only show it stopped.
+    if (bUser)
+        m_pPlayer->stop();
+    else
+        m_pPlayer->setState(0);
+}
+
+bool MainWindow::openAutoPlayPath(const QString& strPath)
+{
+    if (m_listAutoPlayedPaths.contains(strPath))
+        return false;
+    m_listAutoPlayedPaths.append(strPath);
+    const QString strRoot = getDiscRootPath(strPath);
+    if (strRoot.isEmpty())
+        return false;
+    const QString strPlaying = NySettings::instance()->applicationParam(QStringLiteral("DiscDis"), QString()).toString();
+    if (m_bDiscOpened && nativeRoot(strRoot) == strPlaying)
+        return false;
+    if (m_pBaseWindow)
+        QMetaObject::invokeMethod(m_pBaseWindow, "onShowMainwindow", Q_ARG(QWidget*, m_pBaseWindow));
+    QCoreApplication::processEvents();
+    Log("startApp", 1, "%s", strPath.toUtf8().constData());
+    openFileByName(strPath);
+    return true;
+}
+
+void MainWindow::onOpenFile()
+{
+    m_bOpenScheduled = false;
+    const QString strPath = m_strPendingPath;
+    Log("onOpenFile", 1, "%s", strPath.toUtf8().constData());
+
+    // The user's deinterlace choice survives opening another media, and a new
+    // engine too: it is read before the engine is re-created.
+    bool bDeinterlace = false;
+    QString strDeinterlace;
+    m_pPlayer->deinterlace(&bDeinterlace, &strDeinterlace);
+    if (!bDeinterlace)
+        strDeinterlace.clear();
+
+    if (m_bNeedReinit)
+        recreateEngine();
+
+    const PlaybackRules::PathKind eKind = PlaybackRules::classifyPath(strPath, QVlcPlayer::isNetworkUrl(strPath));
+    if (eKind == PlaybackRules::PathKind::FileOrAddress) {
+        resetMediaState();
+        openPlainMedia(strPath, strDeinterlace);
+        return;
+    }
+    if (eKind == PlaybackRules::PathKind::Nothing) {
+        endOpenWithoutMedia();
+        openFile();
+        return;
+    }
+
+    const QString strDvdRoot = getDVDRootPath(strPath);
+    if (!strDvdRoot.isEmpty()) {
+        resetMediaState();
+        openDvdRoot(strDvdRoot, strDeinterlace);
+        return;
+    }
+    const QString strBDRoot = getBDRootPath(strPath);
+    if (!strBDRoot.isEmpty()) {
+        if (openBlurayRoot(strBDRoot))
+            runDiscTail(strBDRoot, strDeinterlace);
+        return;
+    }
+    // Not a disc: the media playing, if any, plays on.
+    if (!getCDRootPath(strPath).isEmpty())
+        ui->btnNavPanel->hide();
+    endOpenWithoutMedia();
+    showInformation(tr("Invalid Blu-ray file."));
+}
+
+void MainWindow::recreateEngine()
+{
+    Log("recreateEngine", 1, "re-creating the engine");
+    leaveMediaQuietly();
+    m_pPlayer->releaseEnginePlayer();
+    m_pPlayer->releaseVLCLibrary();
+    if (!m_pPlayer->initVLCLibrary())
+        std::exit(kEngineInstanceFailed);
+    if (!m_pPlayer->createEnginePlayer())
+        std::exit(kEnginePlayerFailed);
+}
+
+void MainWindow::resetMediaState()
+{
+    m_bLoadReported = false;
+    m_bIsoFile = false;
+    m_bDiscOpened = false;
+    m_bOnOpticalDrive = false;
+    m_bDvd = false;
+    m_strResumeKey.clear();
+    m_fLength = 0.0f;
+}
+
+void MainWindow::openPlainMedia(const QString& strPath, const QString& strDeinterlace)
+{
+    ui->btnNavPanel->hide();
+    m_strResumeKey = strPath;
+    m_pPlayer->setResumePending(resumePoint(strPath) > 0.0f);
+    if (PlaybackRules::isGifFile(strPath)) {
+        m_pPlayer->setAvformatDemux(true);
+    } else if (PlaybackRules::isIsoFile(strPath)) {
+        m_bIsoFile = true;
+        sendPlayEvent(QStringLiteral("start_loading"), QStringLiteral("iso"));
+    }
+    m_pPlayer->openFile(strPath);
+    m_pPlayer->setDeinterlace(true, strDeinterlace);
+    setLastSelectedVideoFilePath(strPath);
+    rememberOpenedMedia(strPath);
+    ui->btnEject->hide();
+    if (m_bIsoFile)
+        sendPlayEvent(QStringLiteral("load_completed"), QStringLiteral("iso"));
+}
+
+void MainWindow::openDvdRoot(const QString& strRoot, const QString& strDeinterlace)
+{
+    m_bDiscOpened = true;
+    m_bDvd = true;
+    const QString strNative = nativeRoot(strRoot);
+    m_bOnOpticalDrive = NyFileUtils::isCDDriver(strNative);
+    const QString strLabel = currentDiscLabel();
+    sendPlayEvent(QStringLiteral("start_loading"), strLabel);
+    ui->btnNavPanel->show();
+    // DVDs have no resume point.
+    m_pPlayer->setResumePending(false);
+    m_pPlayer->openDVD(strRoot, false);
+    NySettings::instance()->setApplicationParam(QStringLiteral("DiscDis"), strNative);
+    sendPlayEvent(QStringLiteral("load_completed"), strLabel);
+    runDiscTail(strRoot, strDeinterlace);
+}
+
+// Blu-ray playback needs the disc library and the preparation step, which
+// this build does not have: the disc is recognised and keyed, the user is
+// told, and whatever plays goes on. True when the disc was opened.
+bool MainWindow::openBlurayRoot(const QString& strRoot)
+{
+    const bool bOnOpticalDrive = NyFileUtils::isCDDriver(nativeRoot(strRoot));
+    const QString strLabel = PlaybackRules::discLabel(false, bOnOpticalDrive);
+    const QString strKey = blurayResumeKey(strRoot);
+    Log("openBlurayRoot", 1, "%s, resume key \"%s\"", strRoot.toUtf8().constData(), strKey.toUtf8().constData());
+    sendPlayEvent(QStringLiteral("start_loading"), strLabel);
+    sendPlayEvent(QStringLiteral("load_completed"), strLabel);
+    sendPlayEvent(QStringLiteral("load_failed"), strLabel);
+    endOpenWithoutMedia();
+    showInformation(tr("Blu-ray playback is not available in this build."));
+    return false;
+}
+
+QString MainWindow::blurayResumeKey(const QString& strRoot)
+{
+    if (strRoot.isEmpty())
+        return QString();
+    const QString strBase = strRoot.endsWith(QLatin1Char('/')) ? strRoot.left(strRoot.size() - 1) : strRoot;
+    const bool bBDAV = QFileInfo(strBase + QLatin1Char('/') + bdavLayoutProbePath()).size() > 0;
+    QFile file(strBase + bdIndexFilePath(bBDAV));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (!hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+void MainWindow::runDiscTail(const QString& strRoot, const QString& strDeinterlace)
+{
+    m_pPlayer->setDeinterlace(true, strDeinterlace);
+    const QString strDisc = PlaybackRules::discTailPath(strRoot);
+    setLastSelectedDiscFilePath(strDisc);
+    m_strCurMediaPath = strDisc;
+    PlayListModelManage::instance()->onAddDiscPlaylistData(strDisc);
+    ui->btnEject->hide();
+}
+
+// A request that ends without opening anything leaves no waiting animation
+// behind, and no playback view when nothing plays (the engine may have been
+// re-created meanwhile).
+void MainWindow::endOpenWithoutMedia()
+{
+    stopWaitingMovie();
+    if (m_pPlayer->state() == 0 && ui->frmVideoPlayer->isVisible())
+        showStoppedState();
+}
+
+void MainWindow::sendPlayEvent(const QString& strAction, const QString& strLabel)
+{
+    NYGA::instance()->CEIP(QStringLiteral("playbehavior"), strAction, 0, strLabel, 0);
+}
+
+QString MainWindow::currentDiscLabel() const
+{
+    return PlaybackRules::discLabel(m_bDvd, m_bOnOpticalDrive);
+}
+
+void MainWindow::showInformation(const QString& strText)
+{
+    NyMessageBox::information(nullptr, NyProductInfo::instance()->productNativeName(QString()), strText,
+                              QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::Cancel, false);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    if (!pEvent->mimeData()->hasUrls())
+        return;
+    pEvent->setDropAction(Qt::CopyAction);
+    pEvent->accept();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* pEvent)
+{
+    if (!pEvent->mimeData()->hasUrls())
+        return;
+    pEvent->setDropAction(m_pPlayer->state() == 1 ? Qt::IgnoreAction : Qt::CopyAction);
+    pEvent->accept();
+}
+
+void MainWindow::dropEvent(QDropEvent* pEvent)
+{
+    const QList<QUrl> listUrls = pEvent->mimeData()->urls();
+    if (listUrls.isEmpty())
+        return;
+    pEvent->setDropAction(m_pPlayer->state() == 1 ? Qt::IgnoreAction : Qt::CopyAction);
+    pEvent->accept();
+    m_listDropFiles.clear();
+    // A dropped web address is opened as an address.
+    for (const QUrl& url : listUrls)
+        m_listDropFiles.append(url.isLocalFile() ? url.toLocalFile() : url.toString());
+    QTimer::singleShot(1, this, SLOT(acceptDropFile()));
+}

@@ -1,0 +1,196 @@
+// What the window keeps across runs: recent files, resume points, the last
+// folders, the deinterlace mode, and the preferences flow.
+#include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "engine/QVlcPlayer.h"
+#include "mainwindow/PlaybackRules.h"
+#include "Log.h"
+#include "NyResourceMgr.h"
+#include "NySettings.h"
+#include "PlayListModelManage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+const int kRecentNameWidth = 250;
+
+QVariant setting(const char* pszKey, const QVariant& vDefault)
+{
+    return NySettings::instance()->applicationParam(QLatin1String(pszKey), vDefault);
+}
+
+void setSetting(const char* pszKey, const QVariant& vValue)
+{
+    NySettings::instance()->setApplicationParam(QLatin1String(pszKey), vValue);
+}
+
+QString recentKey(int nIndex)
+{
+    return QStringLiteral("RecentFile/strFile_%1").arg(nIndex);
+}
+
+// A menu text shows "&" as it is, not as a mnemonic.
+QString menuText(const QString& strText)
+{
+    QString strResult = strText;
+    return strResult.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+QString MainWindow::lastSelectedVideoFilePath() const
+{
+    const QString strPath = setting("Edit/LastVideoFilePath", QString()).toString();
+    if (!strPath.isEmpty())
+        return strPath;
+    return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation) + QLatin1Char('/');
+}
+
+void MainWindow::setLastSelectedVideoFilePath(const QString& strFilePath)
+{
+    setSetting("Edit/LastVideoFilePath", strFilePath);
+}
+
+QString MainWindow::lastSelectedDiscFilePath() const
+{
+    const QString strPath = setting("Edit/LastDiscFilePath", QString()).toString();
+    if (!strPath.isEmpty() && QFileInfo::exists(strPath))
+        return strPath;
+    return QDir::rootPath();
+}
+
+void MainWindow::setLastSelectedDiscFilePath(const QString& strFilePath)
+{
+    setSetting("Edit/LastDiscFilePath", strFilePath);
+}
+
+void MainWindow::loadRecentFiles()
+{
+    m_listRecentFiles.clear();
+    m_nRecentCount = qMax(0, setting("RecentFile/Count", 10).toInt());
+    for (int i = 0; i < m_nRecentCount; ++i)
+        m_listRecentFiles.append(NySettings::instance()->applicationParam(recentKey(i), QString()).toString());
+}
+
+void MainWindow::onMenuRecent_FileAboutToShow()
+{
+    if (productSwitch("enableVideoInput") != 1)
+        return;
+    ui->menuRecent_File->clear();
+    const QFontMetrics metrics(QApplication::font());
+    const int nWidth = int(kRecentNameWidth * NyResourceMgr::instance()->getZoomDPI());
+    const QStringList listEntries = PlaybackRules::recentMenuEntries(m_listRecentFiles, m_nRecentCount);
+    for (const QString& strEntry : listEntries) {
+        QAction* pAction = ui->menuRecent_File->addAction(menuText(metrics.elidedText(strEntry, Qt::ElideLeft, nWidth)));
+        pAction->setToolTip(strEntry);
+        connect(pAction, SIGNAL(triggered()), this, SLOT(actionOpenRecFile()));
+    }
+    if (PlaybackRules::hasRecentHead(m_listRecentFiles)) {
+        ui->menuRecent_File->addSeparator();
+        QAction* pClear = ui->menuRecent_File->addAction(tr("Clear"));
+        connect(pClear, SIGNAL(triggered()), this, SLOT(actionClear()));
+    }
+}
+
+void MainWindow::actionClear()
+{
+    ui->menuRecent_File->clear();
+    for (int i = 0; i < m_nRecentCount; ++i)
+        NySettings::instance()->setApplicationParam(recentKey(i), QString());
+    m_listRecentFiles.clear();
+    ui->menuRecent_File->setEnabled(false);
+}
+
+void MainWindow::rememberOpenedMedia(const QString& strPath)
+{
+    m_listRecentFiles = PlaybackRules::withRecentHead(m_listRecentFiles, strPath);
+    m_strCurMediaPath = strPath;
+    PlayListModelManage::instance()->onAddRecentPlayListMediaData(strPath, !m_bFromPlaylist);
+}
+
+void MainWindow::saveRecentFiles()
+{
+    for (int i = 0; i < m_nRecentCount && i < m_listRecentFiles.size(); ++i)
+        NySettings::instance()->setApplicationParam(recentKey(i), m_listRecentFiles.at(i));
+}
+
+float MainWindow::resumePoint(const QString& strKey)
+{
+    if (m_mapResumePoints.isEmpty())
+        m_mapResumePoints = setting("Continue/Points", m_mapResumePoints).toMap();
+    return m_mapResumePoints.value(strKey, 0.0f).toFloat();
+}
+
+void MainWindow::saveResumePoint(const QString& strKey, float fSeconds)
+{
+    if (strKey.isEmpty())
+        return;
+    // The whole map is written: it must hold the stored points first.
+    if (m_mapResumePoints.isEmpty())
+        m_mapResumePoints = setting("Continue/Points", m_mapResumePoints).toMap();
+    m_mapResumePoints = PlaybackRules::withResumePoint(m_mapResumePoints, strKey, fSeconds);
+    setSetting("Continue/Points", m_mapResumePoints);
+}
+
+void MainWindow::onInitStartPoint()
+{
+    const float fPoint = resumePoint(m_strResumeKey);
+    if (fPoint <= 0.0f || !m_pPlayer)
+        return;
+    // Without the length the point cannot be judged; the Started report
+    // asks again once it is known.
+    if (m_fLength <= 0.0f)
+        return;
+    saveResumePoint(m_strResumeKey, 0.0f);
+    const float fStart = PlaybackRules::startPointFor(fPoint, ui->playSeekingBar->value(), m_fLength);
+    Log("onInitStartPoint", 1, "resume at %.0f of %.0f", double(fStart), double(m_fLength));
+    m_pPlayer->seek(fStart);
+}
+
+void MainWindow::restoreDeinterlaceMode()
+{
+    const QString strMode = setting("Preview/DeinterlaceMode", QStringLiteral("blend")).toString();
+    if (strMode == QLatin1String("disable"))
+        m_pPlayer->setDeinterlace(false, QString());
+    else
+        m_pPlayer->setDeinterlace(true, strMode);
+}
+
+void MainWindow::saveDeinterlaceMode()
+{
+    bool bEnabled = false;
+    QString strMode;
+    if (!m_pPlayer->deinterlace(&bEnabled, &strMode))
+        return;
+    setSetting("Preview/DeinterlaceMode", bEnabled && !strMode.isEmpty() ? strMode : QStringLiteral("disable"));
+}
+
+void MainWindow::onActionPreferencesClicked()
+{
+    m_bNeedReinit = false;
+    const int nPassthrough = setting("AudioPassthrough", 0).toInt();
+    if (execPreferencesDialog()) {
+        m_bNeedReinit = setting("AudioPassthrough", 0).toInt() != nPassthrough;
+        Log("onActionPreferencesClicked", 1, "NeedReInitlibVLC %d", m_bNeedReinit ? 1 : 0);
+    }
+    const bool bAutoRun = setting("AutoRun", false).toBool();
+    if (bAutoRun && !m_pAutoPlayTimer->isActive())
+        m_pAutoPlayTimer->start();
+    else if (!bAutoRun && m_pAutoPlayTimer->isActive())
+        m_pAutoPlayTimer->stop();
+}
+
+// The window has no preferences dialog yet: nothing is ever accepted.
+bool MainWindow::execPreferencesDialog()
+{
+    return false;
+}

@@ -1,0 +1,368 @@
+// Picture, sound and snapshot controls on a real engine with a real video
+// output; sound goes to ALSA's null device, which keeps volume and mute.
+#include "EngineTestUtil.h"
+#include "NySettings.h"
+#include "TestHttpServer.h"
+#include "TestMedia.h"
+#include "engine/VlcInternals.h"
+#include "testenv.h"
+#include "widgets/VlcVideoWidget.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <vlc/vlc.h>
+
+class TestEngineControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void snapshotFormats_data();
+    void snapshotFormats();
+    void snapshotWithoutVideoWritesNothing();
+    void deinterlace_data();
+    void deinterlace();
+    void aspectAndCrop();
+    void pictureAdjust();
+    void muteWaitsForTheStart();
+    void muteAndVolumeWhilePlaying();
+    void streamIsHeardOnceItPlays();
+    void stereoModes();
+    void audioDevices();
+
+private:
+    void openAndStart(const QString& strMedia);
+
+    VlcVideoWidget* m_pVideo = nullptr;
+    QVlcPlayer* m_pPlayer = nullptr;
+};
+
+void TestEngineControls::initTestCase()
+{
+    enginetest::useQuietEngine(QStringLiteral("alsa --alsa-audio-device=null"));
+    m_pVideo = new VlcVideoWidget;
+    m_pVideo->resize(320, 240);
+    m_pVideo->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pVideo));
+    m_pPlayer = new QVlcPlayer(this);
+    m_pPlayer->setVideoWidget(m_pVideo);
+}
+
+void TestEngineControls::cleanupTestCase()
+{
+    delete m_pPlayer;
+    m_pPlayer = nullptr;
+    delete m_pVideo;
+    m_pVideo = nullptr;
+}
+
+void TestEngineControls::cleanup()
+{
+    m_pPlayer->stop();
+    m_pPlayer->setMute(false);
+}
+
+void TestEngineControls::openAndStart(const QString& strMedia)
+{
+    QVERIFY2(!strMedia.isEmpty(), "test media could not be generated");
+    enginetest::StateLog states(m_pPlayer);
+    m_pPlayer->openFile(strMedia);
+    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
+}
+
+void TestEngineControls::snapshotFormats_data()
+{
+    QTest::addColumn<QString>("strFormat");
+    QTest::addColumn<QByteArray>("baContent"); // what the file holds
+    QTest::newRow("PNG") << "PNG" << QByteArray("png");
+    QTest::newRow("JPEG") << "JPEG" << QByteArray("jpeg");
+    QTest::newRow("BMP") << "BMP" << QByteArray("bmp");
+    QTest::newRow("png in lower case") << "png" << QByteArray("png");
+}
+
+void TestEngineControls::snapshotFormats()
+{
+    QFETCH(QString, strFormat);
+    QFETCH(QByteArray, baContent);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    NySettings::instance()->setSnapshotDir(dir.path());
+    NySettings::instance()->setSnapshotFormat(strFormat);
+    QCOMPARE(NySettings::instance()->snapshotFormat(), strFormat);
+
+    QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
+    openAndStart(rhtest::TestMedia::h264Mp4());
+    QTRY_VERIFY_WITH_TIMEOUT(spyVout.count() > 0, 10000);
+    m_pPlayer->snapshot();
+
+    const QStringList listFiles = QDir(dir.path()).entryList(QDir::Files);
+    QCOMPARE(listFiles.size(), 1);
+    const QRegularExpression reName(QStringLiteral("^\\d{17}\\.") + QRegularExpression::escape(strFormat) +
+                                    "$");
+    QVERIFY2(reName.match(listFiles.first()).hasMatch(), qPrintable(listFiles.first()));
+    QImageReader reader(dir.filePath(listFiles.first()));
+    QCOMPARE(reader.format(), baContent);
+    QCOMPARE(reader.size(), QSize(320, 240));
+}
+
+void TestEngineControls::snapshotWithoutVideoWritesNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    NySettings::instance()->setSnapshotDir(dir.path());
+    NySettings::instance()->setSnapshotFormat(QStringLiteral("JPEG"));
+    openAndStart(rhtest::TestMedia::flacAudio());
+    m_pPlayer->snapshot();
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TestEngineControls::deinterlace_data()
+{
+    QTest::addColumn<bool>("bEnable");
+    QTest::addColumn<QString>("strMode");
+    QTest::addColumn<bool>("bEnabled");
+    QTest::addColumn<QString>("strReported");
+    QTest::newRow("yadif on") << true << "yadif" << true << "yadif";
+    QTest::newRow("blend on") << true << "blend" << true << "blend";
+    QTest::newRow("off whatever the mode") << false << "yadif" << false << "";
+    QTest::newRow("empty mode is off") << true << "" << false << "";
+}
+
+void TestEngineControls::deinterlace()
+{
+    QFETCH(bool, bEnable);
+    QFETCH(QString, strMode);
+    QFETCH(bool, bEnabled);
+    QFETCH(QString, strReported);
+    openAndStart(rhtest::TestMedia::h264Mp4());
+    // A different state first, so that the change itself is seen.
+    m_pPlayer->setDeinterlace(!bEnabled, bEnabled ? QString() : QStringLiteral("linear"));
+    m_pPlayer->setDeinterlace(bEnable, strMode);
+    bool bOn = !bEnabled;
+    QString strRead;
+    QVERIFY(m_pPlayer->deinterlace(&bOn, &strRead));
+    QCOMPARE(bOn, bEnabled);
+    if (bEnabled)
+        QCOMPARE(strRead, strReported);
+}
+
+void TestEngineControls::aspectAndCrop()
+{
+    openAndStart(rhtest::TestMedia::h264Mp4());
+    bool bDefault = false;
+    QString strValue = QStringLiteral("x");
+    QVERIFY(m_pPlayer->aspectRatio(&bDefault, &strValue));
+    QVERIFY(bDefault);
+    QVERIFY(strValue.isEmpty());
+
+    m_pPlayer->setAspectRatio(false, QStringLiteral("235:100"));
+    QVERIFY(m_pPlayer->aspectRatio(&bDefault, &strValue));
+    QVERIFY(!bDefault);
+    QCOMPARE(strValue, QStringLiteral("235:100"));
+    m_pPlayer->setAspectRatio(true, QStringLiteral("16:9"));
+    QVERIFY(m_pPlayer->aspectRatio(&bDefault, &strValue));
+    QVERIFY(bDefault);
+    QVERIFY(strValue.isEmpty());
+
+    m_pPlayer->setCropGeometry(false, QStringLiteral("16:10"));
+    QVERIFY(m_pPlayer->cropGeometry(&bDefault, &strValue));
+    QVERIFY(!bDefault);
+    QCOMPARE(strValue, QStringLiteral("16:10"));
+    m_pPlayer->setCropGeometry(true, QStringLiteral("4:3"));
+    QVERIFY(m_pPlayer->cropGeometry(&bDefault, &strValue));
+    QVERIFY(bDefault);
+}
+
+void TestEngineControls::pictureAdjust()
+{
+    openAndStart(rhtest::TestMedia::h264Mp4());
+    libvlc_media_player_t* pPlayer = m_pPlayer->mediaPlayer();
+    QVERIFY(m_pPlayer->setAdjust(1.5f, 0.8f, 90, 2.0f, 1.2f));
+    QString strFilters;
+    QVERIFY(vlcinternal::playerString(pPlayer, "video-filter", &strFilters));
+    QVERIFY2(strFilters.contains(QLatin1String("adjust")), qPrintable(strFilters));
+    QCOMPARE(libvlc_video_get_adjust_float(pPlayer, libvlc_adjust_Contrast), 1.5f);
+    QCOMPARE(libvlc_video_get_adjust_float(pPlayer, libvlc_adjust_Brightness), 0.8f);
+    QCOMPARE(libvlc_video_get_adjust_float(pPlayer, libvlc_adjust_Hue), 90.0f);
+    QCOMPARE(libvlc_video_get_adjust_float(pPlayer, libvlc_adjust_Saturation), 2.0f);
+    QCOMPARE(libvlc_video_get_adjust_float(pPlayer, libvlc_adjust_Gamma), 1.2f);
+
+    // Hue is an angle: 270 turns the other way, 360 (the dialog's neutral
+    // position) is no turn at all.
+    QVERIFY(m_pPlayer->setAdjust(1.0f, 1.0f, 270, 1.0f, 1.0f));
+    QCOMPARE(libvlc_video_get_adjust_float(pPlayer, libvlc_adjust_Hue), -90.0f);
+    QVERIFY(m_pPlayer->setAdjust(1.0f, 1.0f, 360, 1.0f, 1.0f));
+    QCOMPARE(libvlc_video_get_adjust_float(pPlayer, libvlc_adjust_Hue), 0.0f);
+
+    // Neutral values with the filter still on.
+    QVERIFY(m_pPlayer->setAdjust(1.5f, 0.8f, 90, 2.0f, 1.2f));
+    QVERIFY(m_pPlayer->resetAdjust());
+    QVERIFY(vlcinternal::playerString(pPlayer, "video-filter", &strFilters));
+    QVERIFY(strFilters.contains(QLatin1String("adjust")));
+    QCOMPARE(libvlc_video_get_adjust_float(pPlayer, libvlc_adjust_Contrast), 1.0f);
+    QCOMPARE(libvlc_video_get_adjust_float(pPlayer, libvlc_adjust_Brightness), 1.0f);
+    QCOMPARE(libvlc_video_get_adjust_float(pPlayer, libvlc_adjust_Hue), 0.0f);
+    QCOMPARE(libvlc_video_get_adjust_float(pPlayer, libvlc_adjust_Saturation), 1.0f);
+    QCOMPARE(libvlc_video_get_adjust_float(pPlayer, libvlc_adjust_Gamma), 1.0f);
+}
+
+void TestEngineControls::muteWaitsForTheStart()
+{
+    const QString strMedia = rhtest::TestMedia::h264Mp4();
+    QVERIFY(!strMedia.isEmpty());
+    libvlc_media_player_t* pPlayer = m_pPlayer->mediaPlayer();
+    enginetest::StateLog states(m_pPlayer);
+
+    // Unmuted before, wanted unmuted: still muted until the start, then not.
+    // (-1: no audio output yet.)
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        states.clear();
+        m_pPlayer->openFile(strMedia);
+        m_pPlayer->setMute(false);
+        QList<int> listWhilePending;
+        while (m_pPlayer->isStartPending() && listWhilePending.size() < 2000) {
+            listWhilePending << libvlc_audio_get_mute(pPlayer);
+            QTest::qWait(5);
+        }
+        QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
+        QVERIFY(!listWhilePending.contains(0));
+        QVERIFY(listWhilePending.contains(1));
+        QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_mute(pPlayer), 0, 5000);
+        m_pPlayer->stop();
+    }
+
+    // A wish to mute made before the start holds after it.
+    m_pPlayer->openFile(strMedia);
+    m_pPlayer->setMute(true);
+    QVERIFY(m_pPlayer->isMuteWanted());
+    QVERIFY(states.waitFor(4, 20000));
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_mute(pPlayer), 1, 5000);
+    enginetest::settle(300);
+    QCOMPARE(libvlc_audio_get_mute(pPlayer), 1);
+}
+
+void TestEngineControls::muteAndVolumeWhilePlaying()
+{
+    openAndStart(rhtest::TestMedia::h264Mp4());
+    libvlc_media_player_t* pPlayer = m_pPlayer->mediaPlayer();
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_mute(pPlayer), 0, 5000);
+    // The audio output refuses a change while it restarts its stream (as
+    // after the seek at the start); the poll then applies the wish again.
+    m_pPlayer->setMute(true);
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_mute(pPlayer), 1, 2000);
+    m_pPlayer->setMute(false);
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_mute(pPlayer), 0, 2000);
+    // Someone else's change does not stand either.
+    libvlc_audio_set_mute(pPlayer, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_mute(pPlayer), 0, 2000);
+
+    QVERIFY(m_pPlayer->setVolume(60));
+    QTRY_COMPARE_WITH_TIMEOUT(m_pPlayer->volume(), 60, 2000);
+    QVERIFY(m_pPlayer->setVolume(125));
+    QTRY_COMPARE_WITH_TIMEOUT(m_pPlayer->volume(), 125, 2000);
+    QVERIFY(!m_pPlayer->setVolume(-5));
+    enginetest::settle(300);
+    QCOMPARE(m_pPlayer->volume(), 125);
+    // The wanted volume holds for the next medium too.
+    openAndStart(rhtest::TestMedia::h264Mp4());
+    QTRY_COMPARE_WITH_TIMEOUT(m_pPlayer->volume(), 125, 2000);
+    QVERIFY(m_pPlayer->setVolume(100));
+}
+
+void TestEngineControls::streamIsHeardOnceItPlays()
+{
+    rhtest::TestHttpServer server(rhtest::testDataDir());
+    QVERIFY(server.start());
+    libvlc_media_player_t* pPlayer = m_pPlayer->mediaPlayer();
+    // The engine's mute as each state is announced (-1: no audio output yet).
+    QList<QPair<int, int>> listMuteAtState;
+    const QMetaObject::Connection connection =
+        connect(m_pPlayer, &QVlcPlayer::stateChanged, this, [&listMuteAtState, pPlayer](int nState) {
+            listMuteAtState.append({nState, libvlc_audio_get_mute(pPlayer)});
+        });
+    enginetest::StateLog states(m_pPlayer);
+    m_pPlayer->openFile(
+        server.url(QDir(rhtest::testDataDir()).relativeFilePath(rhtest::TestMedia::h264Mp4())));
+    QVERIFY(states.waitFor(4, 20000));
+    disconnect(connection);
+    QVERIFY(m_pPlayer->isNetwork());
+    bool bSeenPlaying = false;
+    for (const auto& entry : qAsConst(listMuteAtState)) {
+        bSeenPlaying = bSeenPlaying || entry.first == 2;
+        if (bSeenPlaying)
+            QVERIFY2(entry.second != 1, qPrintable(QString::number(entry.first)));
+    }
+    QVERIFY(bSeenPlaying);
+    QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_mute(pPlayer), 0, 2000);
+}
+
+void TestEngineControls::stereoModes()
+{
+    QList<VlcChannelChoice*> listChoices;
+    // Nothing playing: no audio output, no choices.
+    QVERIFY(!m_pPlayer->audioChannelList(listChoices));
+    QVERIFY(listChoices.isEmpty());
+
+    openAndStart(rhtest::TestMedia::h264Mp4());
+    QTRY_VERIFY_WITH_TIMEOUT(m_pPlayer->audioChannelList(listChoices), 5000);
+    QList<int> listValues;
+    int nCurrent = 0;
+    for (const VlcChannelChoice* pChoice : qAsConst(listChoices)) {
+        QVERIFY(!pChoice->m_strText.isEmpty());
+        listValues << pChoice->m_nValue;
+        nCurrent += pChoice->m_bCurrent ? 1 : 0;
+    }
+    QVERIFY2(listValues.contains(libvlc_AudioChannel_Stereo) && listValues.contains(libvlc_AudioChannel_Left),
+             qPrintable(QString::number(listValues.size())));
+    QCOMPARE(nCurrent, 1);
+
+    m_pPlayer->setAudioChannel(libvlc_AudioChannel_Left);
+    int nChannel = 0;
+    QVERIFY(m_pPlayer->audioChannel(&nChannel));
+    QCOMPARE(nChannel, int(libvlc_AudioChannel_Left));
+    QVERIFY(m_pPlayer->audioChannelList(listChoices)); // empties the list first
+    QCOMPARE(listChoices.size(), listValues.size());
+    for (const VlcChannelChoice* pChoice : qAsConst(listChoices))
+        QCOMPARE(pChoice->m_bCurrent, pChoice->m_nValue == libvlc_AudioChannel_Left);
+    qDeleteAll(listChoices);
+}
+
+void TestEngineControls::audioDevices()
+{
+    QVlcPlayer player;
+    libvlc_media_player_t* pPlayer = player.mediaPlayer();
+    char* strBefore = libvlc_audio_output_device_get(pPlayer);
+    const QByteArray baBefore(strBefore);
+    libvlc_free(strBefore);
+    // Before any enumeration a device choice does nothing.
+    player.setAudioDevice("surely-not-a-device");
+    char* strAfter = libvlc_audio_output_device_get(pPlayer);
+    QCOMPARE(QByteArray(strAfter), baBefore);
+    libvlc_free(strAfter);
+
+    const int nRecords = player.recordCount();
+    const QList<VlcAudioDevice*> listFirst = player.audioDeviceList();
+    const int nDevices = listFirst.size();
+    for (const VlcAudioDevice* pDevice : listFirst)
+        QVERIFY(pDevice->m_pDevice && pDevice->m_pDescription);
+    // The second enumeration replaces the first one's records.
+    const QList<VlcAudioDevice*>& listSecond = player.audioDeviceList();
+    QCOMPARE(listSecond.size(), nDevices);
+    QCOMPARE(player.recordCount(), nRecords + nDevices);
+    if (nDevices > 0) {
+        player.setAudioDevice(listSecond.first()->m_pDevice);
+        char* strChosen = libvlc_audio_output_device_get(pPlayer);
+        QCOMPARE(QByteArray(strChosen), QByteArray(listSecond.first()->m_pDevice));
+        libvlc_free(strChosen);
+    }
+}
+
+RH_TEST_MAIN(TestEngineControls)
+#include "tst_engine_controls.moc"

@@ -1,0 +1,345 @@
+// Every source kind through the real engine into a real video window: the
+// state sequence, length and positions, pause and resume, seek, the end and
+// stop.
+#include "EngineTestUtil.h"
+#include "NySettings.h"
+#include "PlayListData.h"
+#include "TestHttpServer.h"
+#include "TestMedia.h"
+#include "testenv.h"
+#include "widgets/VlcVideoWidget.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <vlc/vlc.h>
+
+namespace {
+
+enum SourceKind
+{
+    LocalFile,
+    GifFile,
+    DvdFolder,
+    HttpFile,
+    HlsPlaylist
+};
+
+} // namespace
+
+class TestEnginePlayback : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void playEverySourceKind_data();
+    void playEverySourceKind();
+    void playsToTheEndWithoutHelp_data();
+    void playsToTheEndWithoutHelp();
+    void startGoesBackToTheBeginning_data();
+    void startGoesBackToTheBeginning();
+    void seekCutsToWholeMilliseconds();
+    void playsAfterEngineRecreation();
+    void transportWithoutMediaDoesNothing();
+    void videoWidgetRequests();
+
+private:
+    QString sourceFor(int nKind, const QString& strMedia) const;
+    void open(int nKind, const QString& strSource);
+
+    rhtest::TestHttpServer* m_pServer = nullptr;
+    VlcVideoWidget* m_pVideo = nullptr;
+    QVlcPlayer* m_pPlayer = nullptr;
+};
+
+void TestEnginePlayback::initTestCase()
+{
+    enginetest::useQuietEngine(QStringLiteral("afile"));
+    m_pServer = new rhtest::TestHttpServer(rhtest::testDataDir(), this);
+    QVERIFY(m_pServer->start());
+    m_pVideo = new VlcVideoWidget;
+    m_pVideo->resize(320, 240);
+    m_pVideo->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pVideo));
+    m_pPlayer = new QVlcPlayer(this);
+    m_pPlayer->setVideoWidget(m_pVideo);
+    QCOMPARE(m_pVideo->player(), m_pPlayer);
+}
+
+void TestEnginePlayback::cleanupTestCase()
+{
+    delete m_pPlayer;
+    m_pPlayer = nullptr;
+    delete m_pVideo;
+    m_pVideo = nullptr;
+}
+
+void TestEnginePlayback::init()
+{
+    m_pPlayer->setAvformatDemux(false);
+    m_pPlayer->setResumePending(false);
+}
+
+void TestEnginePlayback::cleanup()
+{
+    m_pPlayer->stop();
+}
+
+QString TestEnginePlayback::sourceFor(int nKind, const QString& strMedia) const
+{
+    if (nKind == HttpFile || nKind == HlsPlaylist)
+        return m_pServer->url(QDir(rhtest::testDataDir()).relativeFilePath(strMedia));
+    return strMedia;
+}
+
+void TestEnginePlayback::open(int nKind, const QString& strSource)
+{
+    if (nKind == DvdFolder) {
+        m_pPlayer->openDVD(strSource + QLatin1Char('/'));
+    } else {
+        m_pPlayer->setAvformatDemux(nKind == GifFile);
+        m_pPlayer->openFile(strSource);
+    }
+}
+
+void TestEnginePlayback::playEverySourceKind_data()
+{
+    QTest::addColumn<int>("nKind");
+    QTest::addColumn<QString>("strMedia");
+    QTest::addColumn<double>("dLength");    // seconds
+    QTest::addColumn<double>("dTolerance"); // the length of a stream is an estimate
+    QTest::addColumn<bool>("bVideo");
+
+    QTest::newRow("h264 mp4") << int(LocalFile) << rhtest::TestMedia::h264Mp4() << 4.0 << 0.3 << true;
+    QTest::newRow("flac audio") << int(LocalFile) << rhtest::TestMedia::flacAudio() << 3.0 << 0.3 << false;
+    QTest::newRow("gif with avformat")
+        << int(GifFile) << rhtest::TestMedia::animatedGif() << 2.0 << 0.3 << true;
+    QTest::newRow("mpeg-ts") << int(LocalFile) << rhtest::TestMedia::mpegTs() << 4.0 << 1.0 << true;
+    QTest::newRow("dvd folder") << int(DvdFolder) << rhtest::TestMedia::dvdFolder() << 6.0 << 0.6 << true;
+    QTest::newRow("http mp4") << int(HttpFile) << rhtest::TestMedia::h264Mp4() << 4.0 << 0.3 << true;
+    QTest::newRow("hls") << int(HlsPlaylist) << rhtest::TestMedia::hlsFolder() + "/index.m3u8" << 4.0 << 0.6
+                         << true;
+}
+
+void TestEnginePlayback::playEverySourceKind()
+{
+    QFETCH(int, nKind);
+    QFETCH(QString, strMedia);
+    QFETCH(double, dLength);
+    QFETCH(double, dTolerance);
+    QFETCH(bool, bVideo);
+    QVERIFY2(!strMedia.isEmpty(), "test media could not be generated");
+
+    enginetest::StateLog states(m_pPlayer);
+    QSignalSpy spyLength(m_pPlayer, &QVlcPlayer::lengthChanged);
+    QSignalSpy spyTime(m_pPlayer, &QVlcPlayer::timeChanged);
+    QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
+    QSignalSpy spyError(m_pPlayer, &QVlcPlayer::errorOccurred);
+    const bool bNetwork = nKind == HttpFile || nKind == HlsPlaylist;
+
+    open(nKind, sourceFor(nKind, strMedia));
+    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
+    QCOMPARE(states.distinct().mid(0, 3), (QList<int>{1, 2, 4}));
+    QVERIFY(!m_pPlayer->isStartPending());
+    QVERIFY(m_pPlayer->isActive());
+    QCOMPARE(m_pPlayer->isNetwork(), bNetwork);
+    QCOMPARE(m_pPlayer->mediaOptions().contains(QStringLiteral(":network-caching=500")), bNetwork);
+    QCOMPARE(spyError.count(), 0);
+    if (bVideo) {
+        QTRY_VERIFY_WITH_TIMEOUT(spyVout.count() > 0, 10000);
+        QVERIFY(m_pPlayer->videoSurfaceId() != 0);
+        QCOMPARE(m_pVideo->videoSurface()->winId(), m_pPlayer->videoSurfaceId());
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(!spyLength.isEmpty(), 10000);
+    const double dReported = spyLength.last().at(0).toDouble();
+    QVERIFY2(qAbs(dReported - dLength) <= dTolerance, qPrintable(QString::number(dReported)));
+
+    // Positions move forward while playing.
+    QTRY_VERIFY_WITH_TIMEOUT(!spyTime.isEmpty() && spyTime.last().at(0).toDouble() > 0.2, 10000);
+
+    // Pause freezes the position; a second pause resumes.
+    states.clear();
+    m_pPlayer->pause();
+    QVERIFY2(states.waitFor(3, 10000), qPrintable(states.text()));
+    enginetest::settle(300);
+    const qint64 nPausedAt = libvlc_media_player_get_time(m_pPlayer->mediaPlayer());
+    enginetest::settle(600);
+    QCOMPARE(libvlc_media_player_get_time(m_pPlayer->mediaPlayer()), nPausedAt);
+    QCOMPARE(m_pPlayer->state(), 3);
+    m_pPlayer->pause();
+    QVERIFY2(states.waitFor(2, 10000), qPrintable(states.text()));
+
+    // A seek close to the end is reported, then the end repeats every poll.
+    spyTime.clear();
+    const float fTarget = float(dLength - 1.2);
+    m_pPlayer->seek(fTarget);
+    QTRY_VERIFY_WITH_TIMEOUT(!spyTime.isEmpty() && spyTime.last().at(0).toFloat() >= fTarget - 0.6f, 10000);
+    QVERIFY2(states.waitFor(5, 15000), qPrintable(states.text()));
+    QTRY_VERIFY_WITH_TIMEOUT(states.count(5) >= 3, 5000);
+    QCOMPARE(states.distinct().last(), 5);
+    QVERIFY2(!states.contains(4) && !states.contains(1), qPrintable(states.text()));
+
+    // Stop leaves the player idle for good.
+    m_pPlayer->stop();
+    QCOMPARE(m_pPlayer->state(), 0);
+    QCOMPARE(states.states().last(), 0);
+    states.clear();
+    enginetest::settle(500);
+    QVERIFY2(states.states().isEmpty(), qPrintable(states.text()));
+    QVERIFY(!m_pPlayer->isActive());
+    QVERIFY(!m_pVideo->videoSurface());
+}
+
+void TestEnginePlayback::playsToTheEndWithoutHelp_data()
+{
+    QTest::addColumn<int>("nKind");
+    QTest::addColumn<QString>("strMedia");
+    QTest::newRow("gif with avformat") << int(GifFile) << rhtest::TestMedia::animatedGif();
+    QTest::newRow("flac audio") << int(LocalFile) << rhtest::TestMedia::flacAudio();
+}
+
+void TestEnginePlayback::playsToTheEndWithoutHelp()
+{
+    QFETCH(int, nKind);
+    QFETCH(QString, strMedia);
+    QVERIFY(!strMedia.isEmpty());
+    enginetest::StateLog states(m_pPlayer);
+    QSignalSpy spyTime(m_pPlayer, &QVlcPlayer::timeChanged);
+    open(nKind, strMedia);
+    QVERIFY2(states.waitFor(5, 20000), qPrintable(states.text()));
+    QTRY_VERIFY_WITH_TIMEOUT(states.count(5) >= 2, 5000);
+    QCOMPARE(states.distinct(), (QList<int>{1, 2, 4, 5}));
+    // Reported positions never step back by more than half a second.
+    float fLast = 0.0f;
+    for (const QList<QVariant>& listArgs : qAsConst(spyTime)) {
+        QVERIFY(listArgs.at(0).toFloat() >= fLast - 0.5f);
+        fLast = qMax(fLast, listArgs.at(0).toFloat());
+    }
+}
+
+void TestEnginePlayback::startGoesBackToTheBeginning_data()
+{
+    QTest::addColumn<bool>("bResumePending");
+    QTest::newRow("plain open") << false;
+    QTest::newRow("caller resumes") << true;
+}
+
+void TestEnginePlayback::startGoesBackToTheBeginning()
+{
+    QFETCH(bool, bResumePending);
+    libvlc_media_player_t* pPlayer = m_pPlayer->mediaPlayer();
+    libvlc_time_t nTimeAfterStart = -2;
+    // Read when the engine is done with its start: at the next turn of the loop.
+    const QMetaObject::Connection connection =
+        connect(m_pPlayer, &QVlcPlayer::stateChanged, this, [&](int nState) {
+            if (nState == 4)
+                QTimer::singleShot(0, this,
+                                   [&]() { nTimeAfterStart = libvlc_media_player_get_time(pPlayer); });
+        });
+    enginetest::StateLog states(m_pPlayer);
+    m_pPlayer->setResumePending(bResumePending);
+    m_pPlayer->openFile(rhtest::TestMedia::h264Mp4());
+    QVERIFY(states.waitFor(4, 20000));
+    QTRY_VERIFY(nTimeAfterStart != -2);
+    disconnect(connection);
+    // libVLC answers a seek's target at once: 1 ms after the engine's own seek.
+    if (bResumePending)
+        QVERIFY2(nTimeAfterStart > 1, qPrintable(QString::number(nTimeAfterStart)));
+    else
+        QCOMPARE(nTimeAfterStart, libvlc_time_t(1));
+}
+
+void TestEnginePlayback::seekCutsToWholeMilliseconds()
+{
+    const QString strMedia = rhtest::TestMedia::h264Mp4();
+    QVERIFY(!strMedia.isEmpty());
+    enginetest::StateLog states(m_pPlayer);
+    m_pPlayer->openFile(strMedia);
+    QVERIFY(states.waitFor(4, 20000));
+    m_pPlayer->pause();
+    QVERIFY(states.waitFor(3, 10000));
+    // libVLC answers a seek's target at once while it is paused.
+    m_pPlayer->seek(2.3456f);
+    QCOMPARE(libvlc_media_player_get_time(m_pPlayer->mediaPlayer()), libvlc_time_t(2345));
+    m_pPlayer->seek(1.0009f);
+    QCOMPARE(libvlc_media_player_get_time(m_pPlayer->mediaPlayer()), libvlc_time_t(1000));
+}
+
+void TestEnginePlayback::playsAfterEngineRecreation()
+{
+    const QString strMedia = rhtest::TestMedia::h264Mp4();
+    enginetest::StateLog states(m_pPlayer);
+    m_pPlayer->openFile(strMedia);
+    QVERIFY(states.waitFor(4, 20000));
+    const WId nSurface = m_pPlayer->videoSurfaceId();
+    QVERIFY(nSurface != 0);
+
+    // A changed pass-through setting needs a new instance; here even without
+    // a stop first, so the video surface stays.
+    NySettings::instance()->setApplicationParam(QStringLiteral("AudioPassthrough"), 1);
+    m_pPlayer->releaseEnginePlayer();
+    m_pPlayer->releaseVLCLibrary();
+    QVERIFY(m_pPlayer->initVLCLibrary());
+    QVERIFY(m_pPlayer->createEnginePlayer());
+    NySettings::instance()->setApplicationParam(QStringLiteral("AudioPassthrough"), 0);
+    QCOMPARE(PlayListData::instance()->vlcObject(), m_pPlayer->vlcInstance());
+
+    QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
+    states.clear();
+    m_pPlayer->openFile(strMedia);
+    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
+    QCOMPARE(states.distinct().mid(0, 3), (QList<int>{1, 2, 4}));
+    QTRY_VERIFY_WITH_TIMEOUT(!spyVout.isEmpty(), 10000);
+    // The new media player draws into the surface that is there.
+    QCOMPARE(m_pPlayer->videoSurfaceId(), nSurface);
+    QCOMPARE(libvlc_media_player_get_xwindow(m_pPlayer->mediaPlayer()), uint32_t(nSurface));
+}
+
+void TestEnginePlayback::transportWithoutMediaDoesNothing()
+{
+    QVlcPlayer player;
+    enginetest::StateLog states(&player);
+    player.seek(12.5f);
+    player.pause();
+    QCOMPARE(libvlc_media_player_get_time(player.mediaPlayer()), libvlc_time_t(-1));
+    QVERIFY(!player.isActive());
+    QCOMPARE(player.currentMediaName(), QString());
+    enginetest::settle(300);
+    QVERIFY(states.states().isEmpty());
+}
+
+void TestEnginePlayback::videoWidgetRequests()
+{
+    QVlcPlayer player;
+    VlcVideoWidget first;
+    VlcVideoWidget second;
+    QSignalSpy spyFullscreen(&player, &QVlcPlayer::toggleFullscreen);
+    QSignalSpy spyMenu(&player, &QVlcPlayer::popupContextMenu);
+    player.setVideoWidget(&first);
+    QCOMPARE(first.player(), &player);
+    emit first.fullscreen();
+    emit first.rightClick(QPoint(5, 5));
+    QCOMPARE(spyFullscreen.count(), 1);
+    QCOMPARE(spyMenu.count(), 1);
+    QCOMPARE(spyMenu.last().at(0).toBool(), true);
+
+    // Bound to another widget, the first one asks nothing any more.
+    player.setVideoWidget(&second);
+    emit first.fullscreen();
+    emit first.rightClick(QPoint(5, 5));
+    QCOMPARE(spyFullscreen.count(), 1);
+    QCOMPARE(spyMenu.count(), 1);
+    emit second.fullscreen();
+    QCOMPARE(spyFullscreen.count(), 2);
+    QCOMPARE(player.videoWidget(), &second);
+}
+
+RH_TEST_MAIN(TestEnginePlayback)
+#include "tst_engine_playback.moc"

@@ -1,0 +1,489 @@
+// What the window shows and keeps while media plays: time texts, resume
+// points, transport, volume, the end of a media, errors, folders that hold
+// no disc, the recent list and the close procedure.
+#include "OpenFlowSupport.h"
+
+#include "engine/QVlcPlayer.h"
+#include "mainwindow/MainWindow.h"
+#include "testenv.h"
+#include "TestMedia.h"
+#include "ui_MainWindow.h"
+
+#include "NyResourceMgr.h"
+#include "NySettings.h"
+#include "PlayListModelManage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace openflow;
+
+namespace {
+
+void setSetting(const QString& strKey, const QVariant& vValue)
+{
+    NySettings::instance()->setApplicationParam(strKey, vValue);
+}
+
+void writeFile(const QString& strPath, const QByteArray& baData)
+{
+    QDir().mkpath(QFileInfo(strPath).path());
+    QFile file(strPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(baData), qint64(baData.size()));
+}
+
+} // namespace
+
+class TestOpenFlowPresentation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void lengthTexts_data();
+    void lengthTexts();
+    void resumePointWhenLeft_data();
+    void resumePointWhenLeft();
+    void resumePointAppliedOnce_data();
+    void resumePointAppliedOnce();
+    void transport();
+    void volumeControls();
+    void endWithoutPlaylist();
+    void endWithNextInPlaylist();
+    void brokenFile_data();
+    void brokenFile();
+    void folderWithoutDisc_data();
+    void folderWithoutDisc();
+    void invalidFolderLeavesPlaybackAlone();
+    void playWhenStopped();
+    void recentList();
+    void closeWhilePlaying();
+
+private:
+    QStringList opens() const { return m_pLog->lines(QStringLiteral("onOpenFile")); }
+    Ui::MainWindow* ui() const { return m_pWindow->form(); }
+    bool openAndStart(const QString& strPath);
+    // Moves the seek bar as the user's drag does.
+    void userSeek(int nSeconds);
+
+    MainWindow* m_pWindow = nullptr;
+    ProgramLog* m_pLog = nullptr;
+    ModalCloser* m_pCloser = nullptr;
+    QTemporaryDir m_dir;
+    QString m_strLong;
+    QString m_strShort;
+};
+
+void TestOpenFlowPresentation::initTestCase()
+{
+    useQuietEngine();
+    const QString strTmp = QDir::homePath() + QStringLiteral("/tmp");
+    QDir().mkpath(strTmp);
+    qputenv("TMPDIR", QFile::encodeName(strTmp));
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QVERIFY(NyResourceMgr::instance()->setCurrentSkin(QStringLiteral("dark")));
+    QVERIFY(m_dir.isValid());
+    m_strLong = copyAs(longClip(), m_dir.path(), QStringLiteral("long.mp4"));
+    m_strShort = copyAs(rhtest::TestMedia::h264Mp4(), m_dir.path(), QStringLiteral("short.mp4"));
+    QVERIFY(!m_strLong.isEmpty() && !m_strShort.isEmpty());
+    m_pLog = new ProgramLog;
+    m_pCloser = new ModalCloser(this);
+}
+
+void TestOpenFlowPresentation::init()
+{
+    m_pWindow = new MainWindow;
+    m_pWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pWindow));
+    m_pLog->mark();
+    m_pCloser->clear();
+}
+
+void TestOpenFlowPresentation::cleanup()
+{
+    delete m_pWindow;
+    m_pWindow = nullptr;
+}
+
+bool TestOpenFlowPresentation::openAndStart(const QString& strPath)
+{
+    m_pWindow->openFileByName(strPath);
+    if (!waitForState(m_pWindow, 4))
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (m_pWindow->mediaLength() <= 0.0f && timer.elapsed() < 10000)
+        QTest::qWait(20);
+    return m_pWindow->mediaLength() > 0.0f;
+}
+
+void TestOpenFlowPresentation::userSeek(int nSeconds)
+{
+    ui()->playSeekingBar->setSliderPosition(nSeconds);
+}
+
+void TestOpenFlowPresentation::lengthTexts_data()
+{
+    QTest::addColumn<QList<float>>("listLengths");
+    QTest::addColumn<QString>("strDuration");
+    QTest::addColumn<int>("nMaximum");
+    QTest::addColumn<float>("fLength");
+    QTest::newRow("minutes") << QList<float>{125.7f} << "00:02:05" << 125 << 125.7f;
+    QTest::newRow("same whole seconds again") << QList<float>{125.7f, 125.2f} << "00:02:05" << 125 << 125.7f;
+    QTest::newRow("another length") << QList<float>{125.7f, 3600.5f} << "01:00:00" << 3600 << 3600.5f;
+    QTest::newRow("a day") << QList<float>{86400.0f} << "" << 86400 << 86400.0f;
+}
+
+void TestOpenFlowPresentation::lengthTexts()
+{
+    QFETCH(QList<float>, listLengths);
+    QFETCH(QString, strDuration);
+    QFETCH(int, nMaximum);
+    QFETCH(float, fLength);
+    for (float fValue : listLengths)
+        m_pWindow->onlengthChanged(fValue);
+    QCOMPARE(ui()->lblDuration->text(), strDuration);
+    QCOMPARE(ui()->playSeekingBar->maximum(), nMaximum);
+    QCOMPARE(ui()->playSeekingBar->usableMaximum(), nMaximum);
+    QVERIFY(ui()->playSeekingBar->isEnabled());
+    QCOMPARE(m_pWindow->mediaLength(), fLength);
+}
+
+void TestOpenFlowPresentation::resumePointWhenLeft_data()
+{
+    QTest::addColumn<bool>("bByStop");
+    QTest::addColumn<int>("nLeftAt");
+    QTest::addColumn<float>("fStored");
+    QTest::newRow("stopped midway") << true << 40 << 40.0f;
+    QTest::newRow("stopped 1 s before the end") << true << 59 << 0.0f;
+    QTest::newRow("another file opened midway") << false << 40 << 40.0f;
+    QTest::newRow("another file opened at the end") << false << 59 << 0.0f;
+}
+
+void TestOpenFlowPresentation::resumePointWhenLeft()
+{
+    QFETCH(bool, bByStop);
+    QFETCH(int, nLeftAt);
+    QFETCH(float, fStored);
+
+    QVERIFY(openAndStart(m_strLong));
+    m_pWindow->onBtnPauseClicked();
+    QVERIFY(waitForState(m_pWindow, 3));
+    userSeek(nLeftAt);
+    QTRY_COMPARE_WITH_TIMEOUT(ui()->lblPlayPosition->text(), QStringLiteral("00:00:%1").arg(nLeftAt), 10000);
+    QCOMPARE(ui()->playSeekingBar->value(), nLeftAt);
+    // An older point is replaced or removed.
+    m_pWindow->saveResumePoint(m_strLong, 12.0f);
+
+    if (bByStop) {
+        m_pWindow->onBtnStopClicked();
+        QCOMPARE(m_pWindow->player()->state(), 0);
+    } else {
+        m_pWindow->openFileByName(m_strShort);
+        QVERIFY(waitForState(m_pWindow, 4));
+    }
+    const QVariantMap mapPoints = resumePoints();
+    QCOMPARE(mapPoints.contains(m_strLong), fStored > 0.0f);
+    QCOMPARE(mapPoints.value(m_strLong, 0.0f).toFloat(), fStored);
+}
+
+void TestOpenFlowPresentation::resumePointAppliedOnce_data()
+{
+    QTest::addColumn<float>("fPoint");
+    QTest::addColumn<bool>("bApplied");
+    QTest::newRow("40 of 60") << 40.0f << true;
+    QTest::newRow("59 of 60") << 59.0f << false;
+}
+
+void TestOpenFlowPresentation::resumePointAppliedOnce()
+{
+    QFETCH(float, fPoint);
+    QFETCH(bool, bApplied);
+    m_pWindow->saveResumePoint(m_strLong, fPoint);
+    QVERIFY(openAndStart(m_strLong));
+    if (bApplied)
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() >= int(fPoint), 10000);
+    // Taken off at the start whether it was used or not.
+    QTRY_VERIFY(!resumePoints().contains(m_strLong));
+    if (!bApplied)
+        QVERIFY(ui()->playSeekingBar->value() < 10);
+
+    // Every later Playing report of the same media leaves the position alone.
+    userSeek(5);
+    QTRY_COMPARE_WITH_TIMEOUT(ui()->lblPlayPosition->text(), QStringLiteral("00:00:05"), 10000);
+    m_pWindow->onBtnPauseClicked();
+    QVERIFY(waitForState(m_pWindow, 3));
+    m_pWindow->onBtnPlayClicked();
+    QVERIFY(waitForState(m_pWindow, 2));
+    QTest::qWait(500);
+    QVERIFY2(ui()->playSeekingBar->value() < 10, qPrintable(ui()->lblPlayPosition->text()));
+}
+
+void TestOpenFlowPresentation::transport()
+{
+    QVERIFY(openAndStart(m_strLong));
+    QVERIFY(ui()->frmVideoPlayer->isVisible());
+    QVERIFY(!ui()->frm_Start->isVisible());
+    QVERIFY(ui()->btnPause->isVisible() && !ui()->btnPlay->isVisible());
+    QVERIFY(ui()->btnStop->isEnabled() && ui()->actionStop->isEnabled());
+    // A plain media offers the playlist's next and previous.
+    QVERIFY(ui()->btnNext->isVisible() && ui()->btnNext->isEnabled());
+    QVERIFY(ui()->btnPrev->isVisible() && ui()->btnPrev->isEnabled());
+    QVERIFY(ui()->btnForward->isVisible() && ui()->actionForward->isEnabled());
+    QCOMPARE(ui()->lblMeidaName->toolTip(), QStringLiteral("long.mp4"));
+    QCOMPARE(ui()->playSeekingBar->maximum(), 60);
+    QCOMPARE(ui()->lblDuration->text(), QStringLiteral("00:01:00"));
+
+    // The one shortcut toggles.
+    m_pWindow->onChoosePlayOrPause();
+    QVERIFY(waitForState(m_pWindow, 3));
+    QVERIFY(ui()->btnPlay->isVisible() && !ui()->btnPause->isVisible());
+    QVERIFY(ui()->actionPlay->isVisible() && !ui()->actionPause->isVisible());
+
+    ui()->actionForward->trigger();
+    QCOMPARE(m_pWindow->player()->state(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() >= 29, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ui()->lblPlayPosition->text(),
+                              QStringLiteral("00:00:%1").arg(ui()->playSeekingBar->value()), 10000);
+    ui()->actionBackward->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() < 5, 10000);
+
+    m_pWindow->onChoosePlayOrPause();
+    QVERIFY(waitForState(m_pWindow, 2));
+    QVERIFY(ui()->btnPause->isVisible());
+
+    m_pWindow->onBtnStopClicked();
+    QCOMPARE(m_pWindow->player()->state(), 0);
+    QVERIFY(ui()->frm_Start->isVisible() && !ui()->frmVideoPlayer->isVisible());
+    QVERIFY(!ui()->btnNext->isVisible() && !ui()->btnPrev->isVisible());
+    QVERIFY(!ui()->playSeekingBar->isEnabled());
+    QCOMPARE(ui()->playSeekingBar->value(), 0);
+    QCOMPARE(ui()->lblPlayPosition->text(), QStringLiteral("--:--:--"));
+    QCOMPARE(ui()->lblDuration->text(), QStringLiteral("--:--:--"));
+    QCOMPARE(ui()->lblMeidaName->text(), QStringLiteral("-"));
+    QVERIFY(!ui()->actionStop->isEnabled());
+}
+
+void TestOpenFlowPresentation::volumeControls()
+{
+    QVERIFY(openAndStart(m_strShort));
+    NyPlaySeekingBar* pVolume = ui()->previewVolume;
+    QCOMPARE(pVolume->maximum(), 125);
+    QCOMPARE(pVolume->value(), 100);
+
+    // The wheel over the picture sends steps.
+    emit ui()->videoWidget->volumChange(50);
+    QCOMPARE(pVolume->value(), 125);
+    ui()->actionVolume_Down->trigger();
+    QCOMPARE(pVolume->value(), 115);
+    pVolume->setValue(4);
+    ui()->actionVolume_Down->trigger();
+    QCOMPARE(pVolume->value(), 0);
+    ui()->actionVolume_Up->trigger();
+    QCOMPARE(pVolume->value(), 10);
+    QTRY_COMPARE(pVolume->toolTip(), QStringLiteral("10%"));
+    QCOMPARE(pVolume->accessibleName(), QStringLiteral("Adjust volume"));
+
+    // The visible entry names what choosing it does.
+    ui()->btnSpeakerOn->click();
+    QVERIFY(!ui()->btnSpeakerOn->isVisible() && ui()->btnSpeakerOff->isVisible());
+    QVERIFY(!pVolume->isEnabled());
+    QVERIFY(ui()->actionMute->isVisible() && !ui()->actionMute_off->isVisible());
+    QVERIFY(m_pWindow->player()->isMuteWanted());
+    ui()->actionMute->trigger();
+    QVERIFY(ui()->btnSpeakerOn->isVisible() && pVolume->isEnabled());
+    QVERIFY(!m_pWindow->player()->isMuteWanted());
+}
+
+void TestOpenFlowPresentation::endWithoutPlaylist()
+{
+    QVERIFY(openAndStart(m_strShort));
+    QVERIFY(waitForState(m_pWindow, 0, 30000));
+    QVERIFY(ui()->frm_Start->isVisible());
+    QCOMPARE(ui()->lblDuration->text(), QStringLiteral("--:--:--"));
+    QVERIFY(!resumePoints().contains(m_strShort));
+    QCOMPARE(opens(), QStringList{m_strShort});
+}
+
+void TestOpenFlowPresentation::endWithNextInPlaylist()
+{
+    const QString strFirst = copyAs(m_strShort, m_dir.path(), QStringLiteral("list 1.mp4"));
+    const QString strSecond = copyAs(m_strShort, m_dir.path(), QStringLiteral("list 2.mp4"));
+    PlayListModelManage* pModel = PlayListModelManage::instance();
+    pModel->setPlayMode(PlayListModelManage::ModeOrder);
+    pModel->addFiles({strFirst, strSecond});
+
+    m_pWindow->openPlaylistFileByName(strFirst);
+    QVERIFY(waitForState(m_pWindow, 4));
+    // At the end the next item opens after the playlist delay.
+    QTRY_COMPARE_WITH_TIMEOUT(opens(), (QStringList{strFirst, strSecond}), 30000);
+    QVERIFY(waitForState(m_pWindow, 4));
+    QCOMPARE(m_pWindow->currentMediaPath(), strSecond);
+    QCOMPARE(pModel->currentPath(), strSecond);
+}
+
+void TestOpenFlowPresentation::brokenFile_data()
+{
+    QTest::addColumn<QString>("strSource");
+    QTest::newRow("empty") << rhtest::TestMedia::emptyFile();
+    QTest::newRow("random bytes") << rhtest::TestMedia::randomMkv();
+}
+
+void TestOpenFlowPresentation::brokenFile()
+{
+    QFETCH(QString, strSource);
+    QVERIFY(!strSource.isEmpty());
+    m_pWindow->openFileByName(strSource);
+    QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->boxes(), QStringList{"File loading failed."}, 20000);
+    QVERIFY(waitForState(m_pWindow, 0));
+    QVERIFY(ui()->frm_Start->isVisible());
+    QVERIFY(ui()->actionOpen->isEnabled() && ui()->actionLode_Disc->isEnabled());
+    QVERIFY(ui()->menuRecent_File->isEnabled());
+
+    // The window takes the next file.
+    QVERIFY(openAndStart(m_strShort));
+}
+
+void TestOpenFlowPresentation::folderWithoutDisc_data()
+{
+    QTest::addColumn<QString>("strFolder");
+    QTest::addColumn<QString>("strMessage");
+    QTest::addColumn<bool>("bMenuButtonHidden");
+
+    const QString strPlain = m_dir.filePath(QStringLiteral("pictures"));
+    writeFile(strPlain + QStringLiteral("/a.jpg"), "x");
+    QTest::newRow("plain folder") << strPlain << "Invalid Blu-ray file." << false;
+
+    const QString strCd = m_dir.filePath(QStringLiteral("cd"));
+    writeFile(strCd + QStringLiteral("/Track01.cda"), "x");
+    QTest::newRow("audio CD") << strCd << "Invalid Blu-ray file." << true;
+
+    const QString strBd = m_dir.filePath(QStringLiteral("bd"));
+    writeFile(strBd + QStringLiteral("/BDMV/index.bdmv"), "INDX0200");
+    QTest::newRow("Blu-ray") << strBd + QStringLiteral("/BDMV") << "Blu-ray playback is not available in this build."
+                             << false;
+}
+
+void TestOpenFlowPresentation::folderWithoutDisc()
+{
+    QFETCH(QString, strFolder);
+    QFETCH(QString, strMessage);
+    QFETCH(bool, bMenuButtonHidden);
+
+    // As if a disc had shown its menu button.
+    ui()->btnNavPanel->show();
+    m_pWindow->openFileByName(strFolder);
+    QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->boxes(), QStringList{strMessage}, 10000);
+    QCOMPARE(opens(), QStringList{strFolder});
+    QCOMPARE(ui()->btnNavPanel->isVisible(), !bMenuButtonHidden);
+    // The engine was not asked to open anything.
+    QCOMPARE(m_pWindow->player()->state(), 0);
+    QVERIFY(m_pWindow->player()->currentMrl().isEmpty());
+    QVERIFY(!m_pWindow->isDiscOpened());
+}
+
+void TestOpenFlowPresentation::invalidFolderLeavesPlaybackAlone()
+{
+    QVERIFY(openAndStart(m_strLong));
+    m_pWindow->openFileByName(m_dir.path());
+    QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->boxes(), QStringList{"Invalid Blu-ray file."}, 10000);
+    QVERIFY(m_pWindow->player()->state() == 4 || m_pWindow->player()->state() == 2);
+    QCOMPARE(m_pWindow->currentMediaPath(), m_strLong);
+    QCOMPARE(m_pWindow->resumeKey(), m_strLong);
+    QVERIFY(ui()->frmVideoPlayer->isVisible());
+}
+
+void TestOpenFlowPresentation::playWhenStopped()
+{
+    m_pWindow->actionClear();
+    // Nothing to play again: the Open File dialog.
+    m_pWindow->onBtnPlayClicked();
+    QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->fileDialogs(), 1, 10000);
+    QVERIFY(opens().isEmpty());
+
+    m_pWindow->rememberOpenedMedia(m_strShort);
+    m_pWindow->onBtnPlayClicked();
+    QVERIFY(waitForState(m_pWindow, 4));
+    QCOMPARE(opens(), QStringList{m_strShort});
+    QCOMPARE(m_pCloser->fileDialogs(), 1);
+}
+
+void TestOpenFlowPresentation::recentList()
+{
+    setSetting(QStringLiteral("RecentFile/Count"), 3);
+    setSetting(QStringLiteral("RecentFile/strFile_3"), QStringLiteral("/kept/beyond/the/count"));
+    MainWindow window;
+    QStringList listOpened;
+    for (int i = 1; i <= 5; ++i) {
+        listOpened.prepend(m_dir.filePath(QStringLiteral("recent %1 & more.mp4").arg(i)));
+        window.rememberOpenedMedia(listOpened.first());
+    }
+    // Opening an entry again moves it to the front without a second copy.
+    window.rememberOpenedMedia(listOpened.at(2));
+    listOpened.move(2, 0);
+    QCOMPARE(window.recentFiles().mid(0, 5), listOpened);
+
+    window.onMenuRecent_FileAboutToShow();
+    const QList<QAction*> listActions = window.form()->menuRecent_File->actions();
+    QCOMPARE(listActions.size(), 5);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(listActions.at(i)->toolTip(), listOpened.at(i));
+        QVERIFY(listActions.at(i)->text().contains(QStringLiteral("&&")));
+    }
+    QVERIFY(listActions.at(3)->isSeparator());
+    QCOMPARE(listActions.at(4)->text(), QStringLiteral("Clear"));
+
+    window.procWindowClose();
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(setting(QStringLiteral("RecentFile/strFile_%1").arg(i)).toString(), listOpened.at(i));
+    QCOMPARE(setting(QStringLiteral("RecentFile/strFile_3")).toString(), QStringLiteral("/kept/beyond/the/count"));
+
+    // An entry opens its full path.
+    m_pLog->mark();
+    listActions.at(1)->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(m_pLog->lines(QStringLiteral("onOpenFile")), QStringList{listOpened.at(1)}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->fileDialogs(), 1, 10000);
+
+    listActions.at(4)->trigger();
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(setting(QStringLiteral("RecentFile/strFile_%1").arg(i)).toString(), QString());
+    QVERIFY(!window.form()->menuRecent_File->isEnabled());
+    QVERIFY(window.recentFiles().isEmpty());
+    setSetting(QStringLiteral("RecentFile/Count"), 10);
+}
+
+void TestOpenFlowPresentation::closeWhilePlaying()
+{
+    QVERIFY(openAndStart(m_strLong));
+    userSeek(40);
+    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() >= 40, 10000);
+    ui()->previewVolume->setValue(80);
+    ui()->btnSpeakerOn->click();
+
+    m_pWindow->procWindowClose();
+    QCOMPARE(m_pWindow->player()->state(), 0);
+    // The window goes: no start page flashes up.
+    QVERIFY(ui()->frmVideoPlayer->isVisible());
+    const float fPoint = resumePoints().value(m_strLong).toFloat();
+    QVERIFY2(fPoint >= 40.0f && fPoint < 50.0f, qPrintable(QString::number(double(fPoint))));
+    QCOMPARE(setting(QStringLiteral("Preview/volume")).toInt(), 80);
+    QCOMPARE(setting(QStringLiteral("Preview/enableVolume")).toBool(), false);
+    QCOMPARE(setting(QStringLiteral("Preview/DeinterlaceMode")).toString(), QStringLiteral("blend"));
+
+    // The next window starts muted at that volume.
+    delete m_pWindow;
+    m_pWindow = new MainWindow;
+    QCOMPARE(ui()->previewVolume->value(), 80);
+    QVERIFY(!ui()->previewVolume->isEnabled());
+    QVERIFY(m_pWindow->player()->isMuteWanted());
+    setSetting(QStringLiteral("Preview/enableVolume"), true);
+    setSetting(QStringLiteral("Preview/volume"), 100);
+}
+
+RH_TEST_MAIN(TestOpenFlowPresentation)
+#include "tst_openflow_presentation.moc"
