@@ -262,27 +262,19 @@
     </message>
     <message>
         <source>Right</source>
-        <translation>Right</translation>
+        <translation>Rechts</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation>Left</translation>
+        <translation>Links</translation>
     </message>
     <message>
         <source>Volume Up</source>
         <translation>Lauter</translation>
     </message>
     <message>
-        <source>Up</source>
-        <translation>Up</translation>
-    </message>
-    <message>
         <source>Volume Down</source>
         <translation>Leiser</translation>
-    </message>
-    <message>
-        <source>Down</source>
-        <translation>Down</translation>
     </message>
     <message>
         <source>Mute off/Mute</source>
@@ -463,6 +455,69 @@
     <message>
         <source>1:1</source>
         <translation>1:1</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <comment>shortcut</comment>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <comment>shortcut</comment>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Alt+Return</source>
+        <comment>shortcut</comment>
+        <translation>Alt+Return</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <comment>shortcut</comment>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <comment>shortcut</comment>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <comment>shortcut</comment>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <comment>shortcut</comment>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Media Files</source>
+        <translation>Mediendateien</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>Alle Dateien</translation>
+    </message>
+    <message>
+        <source>Playing media</source>
+        <translation>Medienwiedergabe</translation>
+    </message>
+    <message>
+        <source>Invalid Blu-ray file.</source>
+        <translation>Ungültige Blu-ray-Datei.</translation>
+    </message>
+    <message>
+        <source>Blu-ray playback is not available in this build.</source>
+        <translation>Die Blu-ray-Wiedergabe ist in dieser Version nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>File loading failed.</source>
+        <translation>Die Datei konnte nicht geladen werden.</translation>
     </message>
 </context>
 <context>

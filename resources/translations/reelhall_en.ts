@@ -273,16 +273,8 @@
         <translation>Volume Up</translation>
     </message>
     <message>
-        <source>Up</source>
-        <translation>Up</translation>
-    </message>
-    <message>
         <source>Volume Down</source>
         <translation>Volume Down</translation>
-    </message>
-    <message>
-        <source>Down</source>
-        <translation>Down</translation>
     </message>
     <message>
         <source>Mute off/Mute</source>
@@ -463,6 +455,69 @@
     <message>
         <source>1:1</source>
         <translation>1:1</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <comment>shortcut</comment>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <comment>shortcut</comment>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Alt+Return</source>
+        <comment>shortcut</comment>
+        <translation>Alt+Return</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <comment>shortcut</comment>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <comment>shortcut</comment>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <comment>shortcut</comment>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <comment>shortcut</comment>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Media Files</source>
+        <translation>Media Files</translation>
+    </message>
+    <message>
+        <source>All Files</source>
+        <translation>All Files</translation>
+    </message>
+    <message>
+        <source>Playing media</source>
+        <translation>Playing media</translation>
+    </message>
+    <message>
+        <source>Invalid Blu-ray file.</source>
+        <translation>Invalid Blu-ray file.</translation>
+    </message>
+    <message>
+        <source>Blu-ray playback is not available in this build.</source>
+        <translation>Blu-ray playback is not available in this build.</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>File loading failed.</source>
+        <translation>File loading failed.</translation>
     </message>
 </context>
 <context>

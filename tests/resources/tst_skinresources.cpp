@@ -6,6 +6,7 @@
 #include "skinmock.h"
 #include "testenv.h"
 
+#include <QSet>
 #include <QAbstractButton>
 #include <QDir>
 #include <QDomDocument>
@@ -82,6 +83,7 @@ struct TsMessage
 {
     QString strContext;
     QString strSource;
+    QString strComment;             // disambiguation, "shortcut" for key sequences
     QStringList listTranslations;   // one, or one per numerus form
     QString strType;                // "", "unfinished", "vanished", "obsolete"
 };
@@ -106,6 +108,7 @@ QList<TsMessage> readTs(const QString& strPath, QString* pstrError)
             TsMessage entry;
             entry.strContext = strName;
             entry.strSource = message.firstChildElement(QStringLiteral("source")).text();
+            entry.strComment = message.firstChildElement(QStringLiteral("comment")).text();
             const QDomElement translation = message.firstChildElement(QStringLiteral("translation"));
             entry.strType = translation.attribute(QStringLiteral("type"));
             const QDomNodeList forms = translation.elementsByTagName(QStringLiteral("numerusform"));
@@ -508,6 +511,20 @@ void TestSkinResources::germanTranslationComplete()
     QVERIFY2(strError.isEmpty(), qPrintable(strError));
     QVERIFY(!listMessages.isEmpty());
 
+    // A text that is both a key name and a menu entry ("Left") is split by the
+    // "shortcut" comment: only that entry must keep its source text.
+    QSet<QString> setDisambiguated;
+    for (const TsMessage& message : listMessages) {
+        if (message.strComment == QLatin1String("shortcut"))
+            setDisambiguated.insert(message.strContext + QLatin1Char('|') + message.strSource);
+    }
+    const auto isShortcutEntry = [&setDisambiguated](const TsMessage& message) {
+        if (message.strComment == QLatin1String("shortcut"))
+            return true;
+        return message.strComment.isEmpty() && isShortcutText(message.strSource)
+               && !setDisambiguated.contains(message.strContext + QLatin1Char('|') + message.strSource);
+    };
+
     QStringList listProblems;
     for (const TsMessage& message : listMessages) {
         if (message.strType == QLatin1String("vanished") || message.strType == QLatin1String("obsolete"))
@@ -525,7 +542,7 @@ void TestSkinResources::germanTranslationComplete()
                 listProblems.append(strWhere + QStringLiteral(" changes its placeholders"));
             else if (mnemonics(strTranslation) != mnemonics(message.strSource))
                 listProblems.append(strWhere + QStringLiteral(" changes its mnemonic"));
-            else if (isShortcutText(message.strSource) && strTranslation != message.strSource)
+            else if (isShortcutEntry(message) && strTranslation != message.strSource)
                 listProblems.append(strWhere + QStringLiteral(" is a shortcut and must stay as it is"));
         }
     }
@@ -557,8 +574,10 @@ void TestSkinResources::compiledTranslations()
         if (!message.strType.isEmpty() || message.listTranslations.size() != 1
             || message.listTranslations.constFirst().isEmpty())
             continue;
+        const QByteArray baComment = message.strComment.toUtf8();
         const QString strAnswer = translator.translate(message.strContext.toUtf8().constData(),
-                                                       message.strSource.toUtf8().constData());
+                                                       message.strSource.toUtf8().constData(),
+                                                       baComment.isEmpty() ? nullptr : baComment.constData());
         if (strAnswer.isEmpty() && message.listTranslations.constFirst() == message.strSource)
             continue;   // lrelease may leave out entries identical to their source
         QCOMPARE(strAnswer, message.listTranslations.constFirst());
@@ -576,7 +595,7 @@ void TestSkinResources::desktopEntry()
     QCOMPARE(entry.value(QStringLiteral("Name")), QStringLiteral("Reelhall"));
     QCOMPARE(entry.value(QStringLiteral("GenericName")), QStringLiteral("Media Player"));
     QVERIFY(!entry.value(QStringLiteral("GenericName[de]")).isEmpty());
-    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("reelhall %U"));
+    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("reelhall %F"));
     QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("reelhall"));
     QCOMPARE(entry.value(QStringLiteral("Categories")), QStringLiteral("AudioVideo;Player;Video;"));
 
