@@ -18,7 +18,7 @@ PACKAGES=(
     ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core
 )
 
-log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*"; }
+log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*" >&2; }
 
 deps() {
     local missing=()
