@@ -81,6 +81,30 @@ QString engineLogFilePath()
         .toString();
 }
 
+// Writes a variable only when it differs: adding one may move the
+// environment block, which another thread's getenv may be reading.
+void setEnvironment(const char* strName, const QByteArray& baValue)
+{
+    if (qgetenv(strName) != baValue)
+        qputenv(strName, baValue);
+}
+
+// The variables libVLC reads. The environment is never thread-safe to change,
+// so this runs before the engine starts any thread of its own.
+void prepareEngineEnvironment()
+{
+    // VLC adds this folder to its own module folders; our private modules
+    // live there.
+    setEnvironment("VLC_PLUGIN_PATH",
+                   QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")));
+    // The engine's texts (track names, channel modes) follow gettext's
+    // language list.
+    const QString strLanguage =
+        NySettings::instance()->currentLanguage(NyProductInfo::instance()->defaultLanguage());
+    if (!strLanguage.isEmpty())
+        setEnvironment("LANGUAGE", strLanguage.toLatin1());
+}
+
 QStringList extraArguments()
 {
     const QString strExtra = qEnvironmentVariable("REELHALL_VLC_EXTRA_ARGS");
@@ -91,8 +115,9 @@ QStringList extraArguments()
 
 QVlcPlayer::QVlcPlayer(QObject* pParent) : QObject(pParent)
 {
+    prepareEngineEnvironment();
     // The renderer decides the video output of every open; ask it now so that
-    // no open has to wait for it.
+    // no open has to wait for it (its thread reads the environment).
     startOpenGLRendererQuery();
     if (!initVLCLibrary())
         std::exit(-101);
@@ -146,17 +171,8 @@ bool QVlcPlayer::initVLCLibrary()
 {
     if (m_pInstance)
         return true;
-    // VLC adds this folder to its own module folders; our private modules
-    // live there.
-    qputenv("VLC_PLUGIN_PATH",
-            QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/plugins")));
-    // The engine's texts (track names, channel modes) follow gettext's
-    // language list.
-    const QString strLanguage =
-        NySettings::instance()->currentLanguage(NyProductInfo::instance()->defaultLanguage());
-    if (!strLanguage.isEmpty())
-        qputenv("LANGUAGE", strLanguage.toLatin1());
-
+    // A re-created instance follows a language changed meanwhile.
+    prepareEngineEnvironment();
     const QStringList listArgs = startArguments() + extraArguments();
     if (settingInt("Debug/OutputLog", QStringLiteral("0")) != 0)
         QDir().mkpath(QFileInfo(engineLogFilePath()).absolutePath());

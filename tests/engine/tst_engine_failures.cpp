@@ -65,6 +65,7 @@ private slots:
     void quietStopAnnouncesNothing();
     void destroyWhilePlaying();
     void exitCodeWithoutEngine();
+    void environmentIsSetBeforeEngineThreads();
 
 private:
     VlcVideoWidget* m_pVideo = nullptr;
@@ -305,6 +306,26 @@ void TestEngineFailures::exitCodeWithoutEngine()
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray baLog = log.readAll();
     QVERIFY2(baLog.contains("initVLCLibrary") && baLog.contains("Could not init libVLC"), baLog.constData());
+}
+
+void TestEngineFailures::environmentIsSetBeforeEngineThreads()
+{
+    // On the X11 platform the engine starts a thread of its own at once;
+    // the variables it sets are new ones here, which is when the environment
+    // block may move.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QVERIFY(!environment.value(QStringLiteral("DISPLAY")).isEmpty());
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("VLC_PLUGIN_PATH"));
+    environment.remove(QStringLiteral("LANGUAGE"));
+    QProcess helper;
+    helper.setProcessEnvironment(environment);
+    helper.setProcessChannelMode(QProcess::SeparateChannels);
+    helper.start(rhtest::binDir() + QStringLiteral("/engine_env_helper"), QStringList());
+    QVERIFY(helper.waitForFinished(60000));
+    const QByteArray baReport = helper.readAllStandardOutput();
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(helper.exitCode() == 0, baReport.constData());
 }
 
 RH_TEST_MAIN(TestEngineFailures)
