@@ -58,6 +58,10 @@ public:
 public slots:
     quint32 Inhibit(const QString& strApplication, const QString& strReason)
     {
+        // Players of other tests share the session bus and find this service
+        // too: grant them and keep them out of what this test looks at.
+        if (!isFromThisTest())
+            return m_nCookie + 1;
         m_listInhibits << QStringList{strApplication, strReason};
         if (m_eMode == Refuse) {
             sendErrorReply(QDBusError::AccessDenied, QStringLiteral("not now"));
@@ -70,12 +74,25 @@ public slots:
         }
         return m_nCookie;
     }
-    void UnInhibit(quint32 nCookie) { m_listUnInhibits << nCookie; }
+    void UnInhibit(quint32 nCookie)
+    {
+        if (isFromThisTest())
+            m_listUnInhibits << nCookie;
+    }
     // Calls from one connection arrive in order: once this one is here,
     // everything sent before it is too.
-    void Sync() { ++m_nSyncs; }
+    void Sync()
+    {
+        if (isFromThisTest())
+            ++m_nSyncs;
+    }
 
 private:
+    bool isFromThisTest() const
+    {
+        return message().service() == QDBusConnection::sessionBus().baseService();
+    }
+
     QDBusConnection m_connection;
     QList<QDBusMessage> m_listHeld;
     bool m_bRegistered = false;
