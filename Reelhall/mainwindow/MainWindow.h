@@ -214,6 +214,7 @@ private slots:
     void onVOutEstablished();
 
 private:
+    void showMuted(bool bMuted);
     static int productSwitch(const char* pszKey);
 
     // Construction steps.

@@ -443,22 +443,23 @@ void MainWindow::changeVolume(int nVolume)
 
 void MainWindow::onBtnSpeakerOnClicked()
 {
-    ui->btnSpeakerOn->hide();
-    ui->btnSpeakerOff->show();
-    ui->previewVolume->setEnabled(false);
-    ui->actionMute_off->setVisible(false);
-    ui->actionMute->setVisible(true);
-    m_pPlayer->setMute(true);
+    showMuted(true);
 }
 
 void MainWindow::onBtnSpeakerOffClicked()
 {
-    ui->btnSpeakerOff->hide();
-    ui->btnSpeakerOn->show();
-    ui->previewVolume->setEnabled(true);
-    ui->actionMute->setVisible(false);
-    ui->actionMute_off->setVisible(true);
-    m_pPlayer->setMute(false);
+    showMuted(false);
+}
+
+// The speaker pair, the volume bar and the mute actions follow one state.
+void MainWindow::showMuted(bool bMuted)
+{
+    ui->btnSpeakerOn->setVisible(!bMuted);
+    ui->btnSpeakerOff->setVisible(bMuted);
+    ui->previewVolume->setEnabled(!bMuted);
+    ui->actionMute_off->setVisible(!bMuted);
+    ui->actionMute->setVisible(bMuted);
+    m_pPlayer->setMute(bMuted);
 }
 
 void MainWindow::onChangeVolumByShotcut()
