@@ -15,7 +15,7 @@ PACKAGES=(
     libvlc-dev libvlccore-dev vlc-plugin-base vlc-plugin-video-output
     libbluray-dev libx11-dev
     qttranslations5-l10n
-    ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core
+    ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core openbox
 )
 
 log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*" >&2; }

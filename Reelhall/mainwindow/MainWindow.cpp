@@ -537,26 +537,26 @@ void MainWindow::onTimeProc()
     m_pPlayer->setVideoWindowInput(bDvdMenu);
 }
 
+// The video widget's own mode is the one record of full screen: the window
+// never asks the window manager which way to go.
 void MainWindow::setFullScreen()
 {
-    if (m_bFullScreen) {
+    if (ui->videoWidget->isFullscreenMode()) {
         OutFullScreen();
         return;
     }
-    ui->videoWidget->toggleFullscreen();
+    ui->videoWidget->setFullscreen(true);
     ui->btnFullScreen->hide();
     ui->btnRestore->show();
-    m_bFullScreen = true;
 }
 
 void MainWindow::OutFullScreen()
 {
-    if (!m_bFullScreen)
+    if (!ui->videoWidget->isFullscreenMode())
         return;
     ui->btnRestore->hide();
     ui->btnFullScreen->show();
-    ui->videoWidget->toggleFullscreen();
-    m_bFullScreen = false;
+    ui->videoWidget->setFullscreen(false);
 }
 
 void MainWindow::snapshot()

@@ -309,6 +309,5 @@ private:
     bool m_bHasAudio = false;
     bool m_bHasSubtitle = false;
     bool m_bBDMenuShown = false;
-    bool m_bFullScreen = false;
     QList<QVlcTitleInfo*> m_listTitles;
 };

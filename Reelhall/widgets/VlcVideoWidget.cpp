@@ -1,10 +1,12 @@
 #include "VlcVideoWidget.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLibrary>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -166,6 +168,55 @@ private:
     bool m_bClearPending = false;
 };
 
+// The top-level window that holds the video widget in full screen. The
+// widget itself never becomes a top-level window: handing a window that the
+// window manager has framed back to a parent races with the manager's own
+// reparenting, and the video could stay behind as a window of its own. Only
+// this window is mapped and withdrawn; the widget moves between it and its
+// layout as a child window, which involves no window manager at all.
+class FullScreenWindow : public QWidget
+{
+public:
+    explicit FullScreenWindow(VlcVideoWidget* pVideo)
+        : QWidget(nullptr, Qt::Window), m_pVideo(pVideo)
+    {
+        setObjectName(QStringLiteral("videoFullScreenWindow"));
+        setAttribute(Qt::WA_MouseTracking);
+        auto* pLayout = new QHBoxLayout(this);
+        pLayout->setContentsMargins(0, 0, 0, 0);
+        pLayout->setSpacing(0);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Qt::black);
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    // Keys that reach the window while nothing in it has the focus belong to
+    // the video widget.
+    void keyPressEvent(QKeyEvent* pEvent) override
+    {
+        QWidget* pFocus = focusWidget();
+        if (m_pVideo && m_pVideo->isFullscreenMode() && (!pFocus || pFocus == this)) {
+            QCoreApplication::sendEvent(m_pVideo, pEvent);
+            return;
+        }
+        QWidget::keyPressEvent(pEvent);
+    }
+
+    // Closed by the desktop (a close button, a key of the window manager):
+    // the video goes back to the main window instead.
+    void closeEvent(QCloseEvent* pEvent) override
+    {
+        pEvent->ignore();
+        if (m_pVideo && m_pVideo->isFullscreenMode())
+            emit m_pVideo->outFullscreen();
+    }
+
+private:
+    VlcVideoWidget* m_pVideo;
+};
+
 void setBlackWindowColour(QWidget* pWidget)
 {
     QPalette pal = pWidget->palette();
@@ -193,6 +244,10 @@ VlcVideoWidget::VlcVideoWidget(QWidget* pParent)
 
 VlcVideoWidget::~VlcVideoWidget()
 {
+    if (m_bFullScreen)
+        leaveFullscreen();
+    delete m_pFullScreenWindow;
+    m_pFullScreenWindow = nullptr;
     removeVideoSurface();
     delete m_pLayout;
     m_pLayout = nullptr;
@@ -287,7 +342,7 @@ void VlcVideoWidget::keyPressEvent(QKeyEvent* pEvent)
 {
     const int nKey = pEvent->key();
     const Qt::KeyboardModifiers modifiers = pEvent->modifiers();
-    if (isFullScreen()) {
+    if (m_bFullScreen) {
         if (nKey == Qt::Key_Escape || (nKey == Qt::Key_Return && modifiers == Qt::AltModifier)) {
             pEvent->accept();
             emit outFullscreen();
@@ -324,21 +379,75 @@ void VlcVideoWidget::keyPressEvent(QKeyEvent* pEvent)
 
 void VlcVideoWidget::toggleFullscreen()
 {
-    const QPoint ptGlobal = mapToGlobal(QPoint(0, 0));
+    setFullscreen(!m_bFullScreen);
+}
+
+void VlcVideoWidget::setFullscreen(bool bFullScreen)
+{
+    if (bFullScreen == m_bFullScreen)
+        return;
+    if (bFullScreen)
+        enterFullscreen();
+    else
+        leaveFullscreen();
+}
+
+void VlcVideoWidget::enterFullscreen()
+{
+    QWidget* pParent = parentWidget();
+    if (!pParent)
+        return;
     ensurePolished();
-    const Qt::WindowFlags flags = windowFlags();
-    if (!isFullScreen()) {
-        // A child (flags 0) becomes a top-level window; it keeps its parent,
-        // and its parent's layout keeps its place while it is away.
-        setWindowFlags((flags | Qt::Window) ^ Qt::SubWindow);
-        move(ptGlobal);
-        setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) | Qt::WindowFullScreen);
-        show();
-        activateWindow();
-    } else {
-        setWindowFlags(flags ^ (Qt::Window | Qt::SubWindow));
-        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-        QGuiApplication::restoreOverrideCursor();
+    const QPoint ptGlobal = mapToGlobal(QPoint(0, 0));
+
+    m_pHomeParent = pParent;
+    m_pHomeLayout = pParent->layout() ? qobject_cast<QBoxLayout*>(pParent->layout()) : nullptr;
+    m_nHomeIndex = m_pHomeLayout ? m_pHomeLayout->indexOf(this) : -1;
+
+    if (!m_pFullScreenWindow)
+        m_pFullScreenWindow = new FullScreenWindow(this);
+    m_pFullScreenWindow->setWindowTitle(pParent->window()->windowTitle());
+    // On the screen that shows the video now.
+    QScreen* pScreen = QGuiApplication::screenAt(ptGlobal);
+    if (!pScreen)
+        pScreen = QGuiApplication::primaryScreen();
+    if (pScreen)
+        m_pFullScreenWindow->setGeometry(pScreen->geometry());
+
+    m_bFullScreen = true;
+    if (m_pHomeLayout)
+        m_pHomeLayout->removeWidget(this);
+    // A native child window moves with its X window: the engine keeps
+    // drawing into the same surface.
+    m_pFullScreenWindow->layout()->addWidget(this);
+    show();
+    m_pFullScreenWindow->setWindowState(
+        (m_pFullScreenWindow->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized))
+        | Qt::WindowFullScreen);
+    m_pFullScreenWindow->show();
+    m_pFullScreenWindow->raise();
+    m_pFullScreenWindow->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void VlcVideoWidget::leaveFullscreen()
+{
+    m_bFullScreen = false;
+    QWidget* pHome = m_pHomeParent.data();
+    if (m_pFullScreenWindow)
+        m_pFullScreenWindow->layout()->removeWidget(this);
+    if (pHome) {
+        if (m_pHomeLayout && m_nHomeIndex >= 0)
+            m_pHomeLayout->insertWidget(qMin(m_nHomeIndex, m_pHomeLayout->count()), this);
+        else if (pHome->layout())
+            pHome->layout()->addWidget(this);
+        else
+            setParent(pHome);
         show();
     }
+    QGuiApplication::restoreOverrideCursor();
+    if (m_pFullScreenWindow)
+        m_pFullScreenWindow->hide();
+    if (pHome)
+        pHome->window()->activateWindow();
 }

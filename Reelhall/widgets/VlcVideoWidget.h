@@ -2,7 +2,9 @@
 
 #include <QFrame>
 #include <QPoint>
+#include <QPointer>
 
+class QBoxLayout;
 class QHBoxLayout;
 class QTimer;
 class QVlcPlayer;
@@ -27,6 +29,14 @@ public:
     void setPlayer(QVlcPlayer* pPlayer);
     QVlcPlayer* player() const { return m_pPlayer; }
 
+    // The widget's own full-screen mode: set and cleared only by
+    // setFullscreen, never derived from what the window manager reports.
+    bool isFullscreenMode() const { return m_bFullScreen; }
+    void setFullscreen(bool bFullScreen);
+    // The top-level window that holds the widget while in full screen; null
+    // before the first use.
+    QWidget* fullscreenWindow() const { return m_pFullScreenWindow; }
+
 public slots:
     void toggleFullscreen();
     void onActPlayOrPause();
@@ -50,10 +60,20 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
+    void enterFullscreen();
+    void leaveFullscreen();
+
     QWidget* m_pVideoSurface = nullptr;
     QHBoxLayout* m_pLayout = nullptr;
     QVlcPlayer* m_pPlayer = nullptr;
     bool m_bClickPending = false;
     // One pending single click at a time: a new press restarts the wait.
     QTimer* m_pClickTimer = nullptr;
+
+    bool m_bFullScreen = false;
+    QWidget* m_pFullScreenWindow = nullptr;
+    // Where the widget returns to when it leaves full screen.
+    QPointer<QWidget> m_pHomeParent;
+    QPointer<QBoxLayout> m_pHomeLayout;
+    int m_nHomeIndex = -1;
 };
