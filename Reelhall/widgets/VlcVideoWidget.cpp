@@ -403,6 +403,8 @@ void VlcVideoWidget::enterFullscreen()
     m_pHomeParent = pParent;
     m_pHomeLayout = pParent->layout() ? qobject_cast<QBoxLayout*>(pParent->layout()) : nullptr;
     m_nHomeIndex = m_pHomeLayout ? m_pHomeLayout->indexOf(this) : -1;
+    m_nHomeStretch = m_nHomeIndex >= 0 ? m_pHomeLayout->stretch(m_nHomeIndex) : 0;
+    m_homeAlignment = m_nHomeIndex >= 0 ? m_pHomeLayout->itemAt(m_nHomeIndex)->alignment() : Qt::Alignment();
 
     if (!m_pFullScreenWindow)
         m_pFullScreenWindow = new FullScreenWindow(this);
@@ -438,7 +440,8 @@ void VlcVideoWidget::leaveFullscreen()
         m_pFullScreenWindow->layout()->removeWidget(this);
     if (pHome) {
         if (m_pHomeLayout && m_nHomeIndex >= 0)
-            m_pHomeLayout->insertWidget(qMin(m_nHomeIndex, m_pHomeLayout->count()), this);
+            m_pHomeLayout->insertWidget(qMin(m_nHomeIndex, m_pHomeLayout->count()), this, m_nHomeStretch,
+                                        m_homeAlignment);
         else if (pHome->layout())
             pHome->layout()->addWidget(this);
         else

@@ -76,4 +76,6 @@ private:
     QPointer<QWidget> m_pHomeParent;
     QPointer<QBoxLayout> m_pHomeLayout;
     int m_nHomeIndex = -1;
+    int m_nHomeStretch = 0;
+    Qt::Alignment m_homeAlignment;
 };

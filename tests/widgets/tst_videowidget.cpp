@@ -115,6 +115,7 @@ private slots:
 
     void fullscreenDetachAndReturn_data();
     void fullscreenDetachAndReturn();
+    void fullscreenWindowHandsOverKeysAndClose();
 
 private:
     KeyRecorder* m_pTop = nullptr;
@@ -189,7 +190,7 @@ void TestVideoWidget::keys()
 
     if (bFullScreen) {
         m_pVideo->toggleFullscreen();
-        QVERIFY(m_pVideo->isFullScreen());
+        QVERIFY(m_pVideo->isFullscreenMode());
     }
     Spies spies(m_pVideo);
     QKeyEvent event(QEvent::KeyPress, nKey, Qt::KeyboardModifiers(nModifiers));
@@ -380,20 +381,33 @@ void TestVideoWidget::fullscreenDetachAndReturn()
     const QRect rectBefore = m_pVideo->geometry();
 
     m_pVideo->toggleFullscreen();
-    QVERIFY(m_pVideo->isWindow());
-    QVERIFY(m_pVideo->isFullScreen());
+    QVERIFY(m_pVideo->isFullscreenMode());
+    QWidget* pFullScreen = m_pVideo->fullscreenWindow();
+    QVERIFY(pFullScreen && pFullScreen->isWindow());
+    QCOMPARE(m_pVideo->window(), pFullScreen);
+    QVERIFY(pFullScreen->windowState() & Qt::WindowFullScreen);
+    QVERIFY(pFullScreen->isVisible());
     QVERIFY(m_pVideo->isVisible());
-    QCOMPARE(m_pVideo->parentWidget(), static_cast<QWidget*>(m_pTop));
-    QCOMPARE(m_pLayout->indexOf(m_pVideo), nIndexBefore);
+    // Only the full-screen window is a window of the desktop's.
+    QVERIFY(!m_pVideo->isWindow());
+    QCOMPARE(m_pVideo->windowFlags(), flagsBefore);
+
+    // The direction comes from the widget's own mode: asking twice changes nothing.
+    m_pVideo->setFullscreen(true);
+    QCOMPARE(m_pVideo->window(), pFullScreen);
 
     m_pVideo->toggleFullscreen();
+    QVERIFY(!m_pVideo->isFullscreenMode());
+    QVERIFY(!pFullScreen->isVisible());
     QVERIFY(!m_pVideo->isWindow());
-    QVERIFY(!m_pVideo->isFullScreen());
     QCOMPARE(m_pVideo->windowFlags(), flagsBefore);
     QCOMPARE(m_pVideo->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized),
              Qt::WindowStates());
     QCOMPARE(m_pVideo->parentWidget(), static_cast<QWidget*>(m_pTop));
     QCOMPARE(m_pLayout->indexOf(m_pVideo), nIndexBefore);
+    QCOMPARE(m_pLayout->stretch(nIndexBefore), 1);
+    m_pVideo->setFullscreen(false);
+    QCOMPARE(m_pVideo->parentWidget(), static_cast<QWidget*>(m_pTop));
     QTRY_VERIFY(m_pVideo->isVisible());
     QTRY_COMPARE(m_pVideo->geometry(), rectBefore);
     if (bWithSurface) {
@@ -401,6 +415,30 @@ void TestVideoWidget::fullscreenDetachAndReturn()
         QVERIFY(m_pVideo->videoSurface());
         QCOMPARE(m_pVideo->videoSurface()->internalWinId(), nSurface);
     }
+}
+
+void TestVideoWidget::fullscreenWindowHandsOverKeysAndClose()
+{
+    m_pVideo->setFullscreen(true);
+    QWidget* pFullScreen = m_pVideo->fullscreenWindow();
+    QVERIFY(pFullScreen);
+    Spies spies(m_pVideo);
+
+    // Nothing in the window has the focus: its keys are the video's.
+    m_pVideo->clearFocus();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(pFullScreen, &escape);
+    QCOMPARE(spies.fired(), QStringList{QStringLiteral("outFullscreen x1")});
+
+    // Closed by the desktop: the window stays, the main window is asked to
+    // take the video back.
+    QVERIFY(!pFullScreen->close());
+    QCOMPARE(spies.outFullscreen.count(), 2);
+    QVERIFY(m_pVideo->isFullscreenMode());
+
+    m_pVideo->setFullscreen(false);
+    QVERIFY(!pFullScreen->close());
+    QCOMPARE(spies.outFullscreen.count(), 2);
 }
 
 RH_TEST_MAIN(TestVideoWidget)
