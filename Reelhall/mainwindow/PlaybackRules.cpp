@@ -118,12 +118,16 @@ QString handOverPath(const QString& strText)
 
 QString openFileFilter(const QString& strMediaFiles, const QString& strAllFiles)
 {
+    // Qt's dialog on this platform separates the patterns of one filter with
+    // blanks (a ";" would make the whole list one pattern that matches
+    // nothing) and matches them regardless of case. All files are "*": "*.*"
+    // would hide the files without an extension.
     return strMediaFiles
-           + QStringLiteral("(*.ts;*.mts;*.m2ts;*.trp;*.tp;*.mpg;*.mpeg;*.mpeg2;*.vob;*.dat;*.mp4;*.m4v;*.rm;"
-                            "*.rmvb;*.wmv;*.asf;*.mkv;*.avi;*.3gp;*.3g2;*.flv;*.swf;*.f4v;*.mpv;*.mod;*.tod;*.qt;"
-                            "*.mov;*.dv;*.dif;*.mjpg;*.mjpeg;*.webm;*.MXF;*.mxf;*.mp3;*.mp2;*.aac;*.ac3;*.wav;"
-                            "*.wma;*.m4a;*.ra;*.ram;*.ogg;*.au;*.aif;*.aiff;*.ape;*.flac;*.iso;*.gif);;")
-           + strAllFiles + QStringLiteral(" (*.*)");
+           + QStringLiteral("(*.ts *.mts *.m2ts *.trp *.tp *.mpg *.mpeg *.mpeg2 *.vob *.dat *.mp4 *.m4v *.rm "
+                            "*.rmvb *.wmv *.asf *.mkv *.avi *.3gp *.3g2 *.flv *.swf *.f4v *.mpv *.mod *.tod *.qt "
+                            "*.mov *.dv *.dif *.mjpg *.mjpeg *.webm *.MXF *.mxf *.mp3 *.mp2 *.aac *.ac3 *.wav "
+                            "*.wma *.m4a *.ra *.ram *.ogg *.au *.aif *.aiff *.ape *.flac *.iso *.gif);;")
+           + strAllFiles + QStringLiteral(" (*)");
 }
 
 QStringList withRecentHead(const QStringList& listRecent, const QString& strPath)

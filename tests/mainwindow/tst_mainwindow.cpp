@@ -1,4 +1,5 @@
 #include "mainwindow/MainWindow.h"
+#include "ui_MainWindow.h"
 
 #include "testenv.h"
 
@@ -8,12 +9,17 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QListView>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QSlider>
+#include <QSplitter>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
@@ -101,6 +107,9 @@ private slots:
 
     void objectNames_data();
     void objectNames();
+    void formProperties_data();
+    void formProperties();
+    void toolButtonsTakeNoFocus();
     void actions_data();
     void actions();
     void menuBarTitles();
@@ -116,6 +125,7 @@ private slots:
     void startImageName_data();
     void startImageName();
     void germanTranslation();
+    void openDialogListsMedia();
 
 private:
     MainWindow* m_pWindow = nullptr;
@@ -246,6 +256,92 @@ void TestMainWindow::objectNames()
     QVERIFY2(pObject->inherits(qPrintable(strClass)), pObject->metaObject()->className());
     if (const auto* pButton = qobject_cast<const QToolButton*>(pObject))
         QCOMPARE(pButton->focusPolicy(), Qt::NoFocus);
+}
+
+void TestMainWindow::formProperties_data()
+{
+    QTest::addColumn<QString>("strName");
+    QTest::addColumn<QString>("strProperty");
+    QTest::addColumn<QVariant>("value");
+
+    const QVariant vNoFocus = int(Qt::NoFocus);
+    const QVariant vHorizontal = int(Qt::Horizontal);
+    const QVariant vBeside = int(Qt::ToolButtonTextBesideIcon);
+    const QList<std::tuple<const char*, const char*, QVariant>> rows = {
+        {"lblPlayPosition", "text", QStringLiteral("--:--:--")},
+        {"lblDuration", "text", QStringLiteral("--:--:--")},
+        {"lblplayName", "text", QStringLiteral("Playing:")},
+        {"lblMeidaName", "text", QStringLiteral("-")},
+        {"lblBlu_Ray", "text", QString()},
+        {"lblBlu_Ray", "openExternalLinks", true},
+        {"lblBlu_Ray", "alignment", int(Qt::AlignLeft | Qt::AlignVCenter)},
+        {"lblInfo", "text", QString()},
+        {"btnOpenFolder", "text", QStringLiteral("Open File")},
+        {"btnOpenFolder", "toolButtonStyle", vBeside},
+        {"btnOpenDisc", "text", QStringLiteral("Open Disc")},
+        {"btnOpenDisc", "toolButtonStyle", vBeside},
+        {"btnNavPanel", "text", QStringLiteral("Menu")},
+        {"btnNavPanel", "toolTip", QStringLiteral("Click to enter menu and choose the content you want to play.")},
+        {"btnNavPanel", "toolButtonStyle", vBeside},
+        {"btnPlayListSwitch", "text", QStringLiteral("Playlist")},
+        {"previewVolume", "minimum", 0},
+        {"previewVolume", "maximum", 125},
+        {"previewVolume", "value", 100},
+        {"previewVolume", "sliderPosition", 100},
+        {"previewVolume", "orientation", vHorizontal},
+        {"previewVolume", "focusPolicy", vNoFocus},
+        {"previewVolume", "toolTip", QStringLiteral("Adjust volume")},
+        {"playSeekingBar", "maximum", 99},
+        {"playSeekingBar", "orientation", vHorizontal},
+        {"playSeekingBar", "tickPosition", int(QSlider::NoTicks)},
+        {"playSeekingBar", "toolTip", QStringLiteral("Navigational slider")},
+        {"splitter", "orientation", vHorizontal},
+        {"splitter", "handleWidth", 0},
+        {"splitter", "childrenCollapsible", false},
+        {"frmVideoPlayer", "minimumSize", QSize(100, 0)},
+        {"frm_Start", "minimumHeight", 30},
+        {"MainWindow", "size", QSize(805, 463)},
+    };
+    for (const auto& row : rows)
+        QTest::addRow("%s.%s", std::get<0>(row), std::get<1>(row))
+            << QString::fromLatin1(std::get<0>(row)) << QString::fromLatin1(std::get<1>(row)) << std::get<2>(row);
+}
+
+// The generated form as it leaves the form step, before the window changes
+// anything at run time.
+void TestMainWindow::formProperties()
+{
+    QFETCH(QString, strName);
+    QFETCH(QString, strProperty);
+    QFETCH(QVariant, value);
+
+    QMainWindow window;
+    Ui::MainWindow form;
+    form.setupUi(&window);
+    const QObject* pObject =
+        strName == QLatin1String("MainWindow") ? &window : window.findChild<QObject*>(strName);
+    QVERIFY2(pObject, qPrintable(strName));
+    QVariant actual = pObject->property(qPrintable(strProperty));
+    QVERIFY2(actual.isValid(), qPrintable(strProperty));
+    if (value.type() == QVariant::Int && actual.type() != QVariant::Int)
+        actual.convert(QVariant::Int);
+    QCOMPARE(actual, value);
+}
+
+// The window's own tool buttons never take the focus from the video.
+void TestMainWindow::toolButtonsTakeNoFocus()
+{
+    QMainWindow window;
+    Ui::MainWindow form;
+    form.setupUi(&window);
+    int nButtons = 0;
+    for (const QToolButton* pButton : window.findChildren<QToolButton*>()) {
+        if (form.frmPlayList->isAncestorOf(pButton))
+            continue;
+        ++nButtons;
+        QVERIFY2(pButton->focusPolicy() == Qt::NoFocus, qPrintable(pButton->objectName()));
+    }
+    QVERIFY(nButtons >= 23);
 }
 
 void TestMainWindow::actions_data()
@@ -714,6 +810,69 @@ void TestMainWindow::germanTranslation()
     QTRY_COMPARE(pFile->title(), QStringLiteral("File"));
     QCOMPARE(pStop->accessibleName(), QStringLiteral("Stop"));
     QCOMPARE(QFileInfo(parseStartPage(pLabel->text()).strImagePath).fileName(), QStringLiteral("blu.png"));
+}
+
+// Qt's own dialog, as on a desktop without a platform dialog: the media
+// filter must list media files whatever the case of their extension.
+void TestMainWindow::openDialogListsMedia()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* pszName : {"clip.mp4", "FILM.MKV", "notes.txt", "README"}) {
+        QFile file(dir.filePath(QString::fromLatin1(pszName)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    m_pWindow->setLastSelectedVideoFilePath(dir.filePath(QStringLiteral("clip.mp4")));
+
+    QStringList listMedia;
+    QStringList listAll;
+    QString strFailure = QStringLiteral("no file dialog came up");
+    // Reads the listing of the dialog that openFile() shows, then cancels it.
+    QTimer::singleShot(0, this, [&]() {
+        auto* pDialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!pDialog) {
+            QTimer::singleShot(50, this, [&]() {
+                if (auto* pLate = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                    pLate->reject();
+            });
+            return;
+        }
+        const QListView* pList = pDialog->findChild<QListView*>(QStringLiteral("listView"));
+        if (!pList) {
+            strFailure = QStringLiteral("the dialog has no list view");
+            pDialog->reject();
+            return;
+        }
+        auto listed = [&]() {
+            QStringList list;
+            const QModelIndex root = pList->rootIndex();
+            for (int i = 0; i < pList->model()->rowCount(root); ++i)
+                list << pList->model()->index(i, 0, root).data().toString();
+            list.sort();
+            return list;
+        };
+        const QStringList listFilters = pDialog->nameFilters();
+        if (listFilters.size() != 2) {
+            strFailure = QStringLiteral("filters: ") + listFilters.join(QStringLiteral(" | "));
+            pDialog->reject();
+            return;
+        }
+        if (!QTest::qWaitFor([&]() { return listed().size() >= 2; }, 10000))
+            qWarning("the media filter lists fewer than two files");
+        listMedia = listed();
+        pDialog->selectNameFilter(listFilters.at(1));
+        if (!QTest::qWaitFor([&]() { return listed().size() >= 4; }, 10000))
+            qWarning("all files are fewer than four");
+        listAll = listed();
+        strFailure.clear();
+        pDialog->reject();
+    });
+    m_pWindow->openFile();
+    QVERIFY2(strFailure.isEmpty(), qPrintable(strFailure));
+    QCOMPARE(listMedia, (QStringList{"FILM.MKV", "clip.mp4"}));
+    QCOMPARE(listAll, (QStringList{"FILM.MKV", "README", "clip.mp4", "notes.txt"}));
+    // Cancelled: nothing opens.
+    QVERIFY(m_pWindow->pendingPath().isEmpty());
 }
 
 RH_TEST_MAIN(TestMainWindow)

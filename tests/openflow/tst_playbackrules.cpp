@@ -205,9 +205,9 @@ void TestPlaybackRules::discTexts()
     QCOMPARE(discTailPath(QStringLiteral("E:\\Movies\\DVD\\")), QStringLiteral("E:/Movies/DVD/"));
 
     const QString strFilter = openFileFilter(QStringLiteral("Media Files"), QStringLiteral("All Files"));
-    QVERIFY(strFilter.startsWith(QStringLiteral("Media Files(*.ts;*.mts;")));
-    QVERIFY(strFilter.contains(QStringLiteral(";*.iso;*.gif);;All Files (*.*)")));
-    QVERIFY(strFilter.endsWith(QStringLiteral("All Files (*.*)")));
+    QVERIFY(strFilter.startsWith(QStringLiteral("Media Files(*.ts *.mts ")));
+    QVERIFY(strFilter.endsWith(QStringLiteral(" *.iso *.gif);;All Files (*)")));
+    QVERIFY(!strFilter.contains(QLatin1Char(';') + QStringLiteral("*")));
 }
 
 void TestPlaybackRules::handOverPath_data()
