@@ -301,24 +301,41 @@ void MainWindow::startTimers()
     m_pVideoInputTimer->setInterval(kVideoInputMs);
     connect(m_pVideoInputTimer, SIGNAL(timeout()), this, SLOT(onTimeProc()));
 
-    // The desktop keeps the display awake as long as the inhibition is held,
-    // so one request at construction does what a periodic call does
-    // elsewhere; the timer only asks again while no inhibition is held (a
-    // screen saver service that came up after the player, a refused request).
-    m_pKeepAwake = new Platform::KeepAwake(NyProductInfo::instance()->productNativeName(QString()),
-                                           tr("Playing media"));
+    // The inhibition itself follows the engine state (updateKeepAwake); the
+    // timer only asks again while one is wanted and none is held (a screen
+    // saver service that came up after the player, a refused request).
     m_pPreventSleepTimer = new QTimer;
     connect(m_pPreventSleepTimer, SIGNAL(timeout()), this, SLOT(slPreventSleep()));
     m_pPreventSleepTimer->start(kPreventSleepMs);
 }
 
+// Video on screen and moving: only then may the display not sleep. Paused,
+// stopped, audio only or the start page hand the inhibition back.
+bool MainWindow::keepAwakeWanted() const
+{
+    const int nState = m_pPlayer ? m_pPlayer->state() : 0;
+    return (nState == 2 || nState == 4) && m_bHasVideo;
+}
+
+void MainWindow::updateKeepAwake()
+{
+    if (!keepAwakeWanted()) {
+        delete m_pKeepAwake;
+        m_pKeepAwake = nullptr;
+        return;
+    }
+    if (!m_pKeepAwake)
+        m_pKeepAwake = new Platform::KeepAwake(NyProductInfo::instance()->productNativeName(QString()),
+                                               tr("Playing media"));
+}
+
 void MainWindow::slPreventSleep()
 {
-    if (!m_pKeepAwake || m_pKeepAwake->isActive() || m_pKeepAwake->isPending())
+    if (m_pKeepAwake && (m_pKeepAwake->isActive() || m_pKeepAwake->isPending()))
         return;
     delete m_pKeepAwake;
-    m_pKeepAwake = new Platform::KeepAwake(NyProductInfo::instance()->productNativeName(QString()),
-                                           tr("Playing media"));
+    m_pKeepAwake = nullptr;
+    updateKeepAwake();
 }
 
 void MainWindow::timerEvent(QTimerEvent* pEvent)

@@ -225,6 +225,8 @@ private:
     void loadRecentFiles();
     void restoreDeinterlaceMode();
     void startTimers();
+    bool keepAwakeWanted() const;
+    void updateKeepAwake();
 
     // Opening.
     void saveLeftMediaResumePoint();

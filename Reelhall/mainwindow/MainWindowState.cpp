@@ -62,6 +62,7 @@ void MainWindow::updateUiControl(int nState)
     default:
         break;
     }
+    updateKeepAwake();
 }
 
 void MainWindow::showOpeningState()

@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "FakeScreenSaver.h"
 #include "testenv.h"
 
 #include <QDBusConnection>
@@ -8,95 +9,6 @@
 #include <QScopedPointer>
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-
-const char* const kServiceName = "org.freedesktop.ScreenSaver";
-
-} // namespace
-
-// A screen saver on its own bus connection, so that every call really
-// travels through the bus daemon.
-class FakeScreenSaver : public QObject, protected QDBusContext
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
-public:
-    explicit FakeScreenSaver(const QString& strPath)
-        : m_connection(
-              QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-screensaver")))
-    {
-        m_bRegistered = m_connection.registerObject(strPath, this, QDBusConnection::ExportAllSlots) &&
-                        m_connection.registerService(QLatin1String(kServiceName));
-    }
-    ~FakeScreenSaver() override
-    {
-        m_connection.unregisterService(QLatin1String(kServiceName));
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-screensaver"));
-    }
-
-    bool isRegistered() const { return m_bRegistered; }
-    void answerHeld(quint32 nCookie)
-    {
-        for (const QDBusMessage& message : qAsConst(m_listHeld))
-            m_connection.send(message.createReply(nCookie));
-        m_listHeld.clear();
-    }
-
-    enum Mode
-    {
-        Grant,
-        Refuse,
-        Hold
-    };
-    Mode m_eMode = Grant;
-    quint32 m_nCookie = 4711;
-    QList<QStringList> m_listInhibits;
-    QList<quint32> m_listUnInhibits;
-    int m_nSyncs = 0;
-
-public slots:
-    quint32 Inhibit(const QString& strApplication, const QString& strReason)
-    {
-        // Players of other tests share the session bus and find this service
-        // too: grant them and keep them out of what this test looks at.
-        if (!isFromThisTest())
-            return m_nCookie + 1;
-        m_listInhibits << QStringList{strApplication, strReason};
-        if (m_eMode == Refuse) {
-            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("not now"));
-            return 0;
-        }
-        if (m_eMode == Hold) {
-            setDelayedReply(true);
-            m_listHeld << message();
-            return 0;
-        }
-        return m_nCookie;
-    }
-    void UnInhibit(quint32 nCookie)
-    {
-        if (isFromThisTest())
-            m_listUnInhibits << nCookie;
-    }
-    // Calls from one connection arrive in order: once this one is here,
-    // everything sent before it is too.
-    void Sync()
-    {
-        if (isFromThisTest())
-            ++m_nSyncs;
-    }
-
-private:
-    bool isFromThisTest() const
-    {
-        return message().service() == QDBusConnection::sessionBus().baseService();
-    }
-
-    QDBusConnection m_connection;
-    QList<QDBusMessage> m_listHeld;
-    bool m_bRegistered = false;
-};
 
 class TestKeepAwake : public QObject
 {
