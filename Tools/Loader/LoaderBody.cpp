@@ -22,6 +22,11 @@ int runLoader(int& argc, char** argv)
 {
     sendLoaderEvent("start");
     QApplication app(argc, argv);
+    // Task bars match a window to its desktop file ("reelhall.desktop") by
+    // the X11 window class, whose class part Qt takes from the application
+    // name, and by the desktop file name. Both are set before any window exists.
+    QCoreApplication::setApplicationName(QStringLiteral("reelhall"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("reelhall"));
 
     auto* pLibrary = new QLibrary;
     pLibrary->setFileName(QCoreApplication::applicationDirPath() + QStringLiteral("/main"));

@@ -46,6 +46,10 @@ int main(int argc, char** argv)
     // unless the user asked for another platform.
     if (!platformChosen(argc, listArgs.data()))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+    // The instance part of the X11 window class; Qt would take the program's
+    // file name ("Loader"), which no desktop file is named after.
+    if (qEnvironmentVariableIsEmpty("RESOURCE_NAME"))
+        qputenv("RESOURCE_NAME", QByteArrayLiteral("reelhall"));
 
     int nArgc = argc;
     return runLoader(nArgc, listArgs.data());

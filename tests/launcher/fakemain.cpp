@@ -11,8 +11,38 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QWindow>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <unistd.h>
+
+namespace {
+
+// The X11 window class of a window of this process, "instance.class", as
+// the desktop reads it; empty off X11.
+QString windowClass()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QString();
+    QWindow window;
+    window.create();
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (!pDisplay)
+        return QString();
+    QString strClass;
+    XClassHint hint = {nullptr, nullptr};
+    if (XGetClassHint(pDisplay, static_cast<Window>(window.winId()), &hint)) {
+        strClass = QString::fromLatin1(hint.res_name) + QLatin1Char('.') + QString::fromLatin1(hint.res_class);
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    XCloseDisplay(pDisplay);
+    return strClass;
+}
+
+} // namespace
 
 extern "C" __attribute__((visibility("default"))) int main_entry(int argc, char** argv)
 {
@@ -33,6 +63,8 @@ extern "C" __attribute__((visibility("default"))) int main_entry(int argc, char*
     line.insert(QStringLiteral("terminated"), argv[argc] == nullptr);
     line.insert(QStringLiteral("application"), QCoreApplication::instance() != nullptr);
     line.insert(QStringLiteral("platform"), QGuiApplication::platformName());
+    line.insert(QStringLiteral("desktopFileName"), QGuiApplication::desktopFileName());
+    line.insert(QStringLiteral("windowClass"), windowClass());
     if (record.open(QIODevice::WriteOnly | QIODevice::Append))
         record.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
     record.close();
