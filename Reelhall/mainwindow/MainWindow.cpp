@@ -81,9 +81,8 @@ MainWindow::MainWindow(QWidget* pParent)
     connect(ui->frmPlayList, SIGNAL(playmedia(QString)), this, SLOT(openPlaylistFileByName(QString)));
     connect(ui->frmPlayList, SIGNAL(playmediaTitle(QString, int, int)), this,
             SLOT(onPlayMediaTitle(QString, int, int)));
-    ui->BtnOrder->show();
-    ui->btnRandom->hide();
-    ui->btnSingle->hide();
+    // The mode the playlist kept from the last run.
+    showPlayMode(ui->frmPlayList->playMode());
     connect(ui->splitter, SIGNAL(splitterMoved(int, int)), ui->frmPlayList, SLOT(slSplitterMoved(int, int)));
 
     PlayListModelManage* pModel = PlayListModelManage::instance();

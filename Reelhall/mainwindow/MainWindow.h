@@ -225,6 +225,7 @@ private:
     void loadRecentFiles();
     void restoreDeinterlaceMode();
     void startTimers();
+    void showPlayMode(int nMode);
     bool keepAwakeWanted() const;
     void updateKeepAwake();
 

@@ -515,7 +515,12 @@ void MainWindow::onHidePlayList()
 
 void MainWindow::onPlayListPlayModeSwitch()
 {
-    const int nMode = ui->frmPlayList->onPlayListPlayModeSwitch();
+    showPlayMode(ui->frmPlayList->onPlayListPlayModeSwitch());
+}
+
+// One button per mode: the one shown names the mode in force.
+void MainWindow::showPlayMode(int nMode)
+{
     ui->BtnOrder->setVisible(nMode == PlayListModelManage::ModeOrder);
     ui->btnRandom->setVisible(nMode == PlayListModelManage::ModeRandom);
     ui->btnSingle->setVisible(nMode == PlayListModelManage::ModeSingle);

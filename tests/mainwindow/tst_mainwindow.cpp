@@ -5,6 +5,8 @@
 
 #include "NyProductInfo.h"
 #include "NyResourceMgr.h"
+#include "NySettings.h"
+#include "PlayListModelManage.h"
 
 #include <QAction>
 #include <QDir>
@@ -126,6 +128,8 @@ private slots:
     void startImageName();
     void germanTranslation();
     void openDialogListsMedia();
+    void playModeShownAtStart_data();
+    void playModeShownAtStart();
 
 private:
     MainWindow* m_pWindow = nullptr;
@@ -873,6 +877,45 @@ void TestMainWindow::openDialogListsMedia()
     QCOMPARE(listAll, (QStringList{"FILM.MKV", "README", "clip.mp4", "notes.txt"}));
     // Cancelled: nothing opens.
     QVERIFY(m_pWindow->pendingPath().isEmpty());
+}
+
+void TestMainWindow::playModeShownAtStart_data()
+{
+    QTest::addColumn<int>("nStored");
+    QTest::addColumn<QString>("strShown");
+    QTest::addColumn<QString>("strAfterClick");
+    QTest::newRow("order") << 0 << "BtnOrder"
+                           << "btnRandom";
+    QTest::newRow("random") << 1 << "btnRandom"
+                            << "btnSingle";
+    QTest::newRow("single") << 2 << "btnSingle"
+                            << "BtnOrder";
+}
+
+// A restart shows the mode the last run kept, and one click goes on from it.
+void TestMainWindow::playModeShownAtStart()
+{
+    QFETCH(int, nStored);
+    QFETCH(QString, strShown);
+    QFETCH(QString, strAfterClick);
+
+    NySettings::instance()->setApplicationParam(QStringLiteral("PlayList/Mode"), nStored);
+    PlayListModelManage::instance()->reloadFromSettings();
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto shownButtons = [&window]() {
+        QStringList list;
+        for (const char* pszName : {"BtnOrder", "btnRandom", "btnSingle"}) {
+            if (window.findChild<QToolButton*>(QString::fromLatin1(pszName))->isVisible())
+                list << QString::fromLatin1(pszName);
+        }
+        return list;
+    };
+    QCOMPARE(shownButtons(), QStringList{strShown});
+    QTest::mouseClick(window.findChild<QToolButton*>(strShown), Qt::LeftButton);
+    QCOMPARE(shownButtons(), QStringList{strAfterClick});
+    PlayListModelManage::instance()->setPlayMode(0);
 }
 
 RH_TEST_MAIN(TestMainWindow)
