@@ -75,6 +75,8 @@ private slots:
     void programmaticValueIgnoresLimit();
     void limitLifted_data();
     void limitLifted();
+    void limitFollowsRange_data();
+    void limitFollowsRange();
 };
 
 void TestSeekingBar::clickJumps_data()
@@ -270,7 +272,6 @@ void TestSeekingBar::limitLifted_data()
 
     QTest::newRow("usable equal to range") << 0;
     QTest::newRow("usable wider than range") << 1;
-    QTest::newRow("range shrinks to the usable part") << 2;
     QTest::newRow("player sequence: length known") << 3;
 }
 
@@ -288,10 +289,6 @@ void TestSeekingBar::limitLifted()
         break;
     case 1:
         fix.bar.setUsableRange(-10, 500);
-        break;
-    case 2:
-        fix.bar.setRange(0, 50);
-        fix.bar.setRange(0, 100);
         break;
     case 3:
         // Before a length is known the bar is 0..1 and nothing is usable.
@@ -312,6 +309,50 @@ void TestSeekingBar::limitLifted()
     QCOMPARE(fix.bar.value(), 90);
     QTest::keyClick(&fix.bar, Qt::Key_End);
     QCOMPARE(fix.bar.value(), 100);
+}
+
+void TestSeekingBar::limitFollowsRange_data()
+{
+    QTest::addColumn<int>("nRangeMin");   // the slider's range changes to this
+    QTest::addColumn<int>("nRangeMax");
+    QTest::addColumn<bool>("bLimited");
+    QTest::addColumn<int>("nUsableMin"); // reported for the new range
+    QTest::addColumn<int>("nUsableMax");
+
+    // The usable range is 20..60 on a slider of 0..100 before each change.
+    QTest::newRow("shrinks onto the usable part") << 20 << 60 << false << 20 << 60;
+    QTest::newRow("shrinks inside the usable part") << 30 << 50 << false << 30 << 50;
+    QTest::newRow("cuts the usable part") << 0 << 40 << true << 20 << 40;
+    QTest::newRow("grows") << 0 << 200 << true << 20 << 60;
+}
+
+// The limit is measured against the range in force, and survives a range
+// that covered it for a while.
+void TestSeekingBar::limitFollowsRange()
+{
+    QFETCH(int, nRangeMin);
+    QFETCH(int, nRangeMax);
+    QFETCH(bool, bLimited);
+    QFETCH(int, nUsableMin);
+    QFETCH(int, nUsableMax);
+
+    Fixture fix(0, 100, 20, 60, 30);
+    fix.bar.setRange(nRangeMin, nRangeMax);
+    QCOMPARE(fix.bar.isUsableRangeLimited(), bLimited);
+    QCOMPARE(fix.bar.usableMinimum(), nUsableMin);
+    QCOMPARE(fix.bar.usableMaximum(), nUsableMax);
+    QTest::keyClick(&fix.bar, Qt::Key_End);
+    QCOMPARE(fix.bar.value(), nUsableMax);
+    QTest::keyClick(&fix.bar, Qt::Key_Home);
+    QCOMPARE(fix.bar.value(), nUsableMin);
+
+    // Back to the old range: the old limit holds again.
+    fix.bar.setRange(0, 100);
+    QVERIFY(fix.bar.isUsableRangeLimited());
+    QCOMPARE(fix.bar.usableMinimum(), 20);
+    QCOMPARE(fix.bar.usableMaximum(), 60);
+    QTest::mouseClick(&fix.bar, Qt::LeftButton, Qt::NoModifier, fix.bar.pointFor(90));
+    QCOMPARE(fix.bar.value(), 60);
 }
 
 RH_TEST_MAIN(TestSeekingBar)

@@ -14,12 +14,15 @@ public:
     explicit NyPlaySeekingBar(QWidget* pParent = nullptr);
     explicit NyPlaySeekingBar(Qt::Orientation orientation, QWidget* pParent = nullptr);
 
-    // Limits what the user can reach; a range equal to or wider than the
-    // slider's own range lifts the limit.
+    // Limits what the user can reach. The limit is kept as given and always
+    // measured against the slider's current range: while it covers that
+    // range nothing is limited, and when the range grows later it applies
+    // again.
     void setUsableRange(int nMin, int nMax);
+    // The reachable part of the current range.
     int usableMinimum() const;
     int usableMaximum() const;
-    // True while a usable range narrower than the slider's range applies.
+    // True while the usable range leaves part of the slider's range out.
     bool isUsableRangeLimited() const;
 
 protected:
@@ -42,7 +45,7 @@ private:
     int pick(const QPoint& pos) const;
     QRect handleRect() const;
 
-    bool m_bLimited = false;
+    bool m_bUsableSet = false;
     int m_nUsableMin = 0;
     int m_nUsableMax = 0;
     bool m_bDragging = false;

@@ -29,30 +29,34 @@ void NyPlaySeekingBar::setUsableRange(int nMin, int nMax)
 {
     if (nMax < nMin)
         nMax = nMin;
+    m_bUsableSet = true;
     m_nUsableMin = nMin;
     m_nUsableMax = nMax;
-    m_bLimited = nMin > minimum() || nMax < maximum();
     update();
 }
 
 int NyPlaySeekingBar::usableMinimum() const
 {
-    return m_bLimited ? m_nUsableMin : minimum();
+    if (!isUsableRangeLimited())
+        return minimum();
+    return qBound(minimum(), m_nUsableMin, maximum());
 }
 
 int NyPlaySeekingBar::usableMaximum() const
 {
-    return m_bLimited ? m_nUsableMax : maximum();
+    if (!isUsableRangeLimited())
+        return maximum();
+    return qBound(minimum(), m_nUsableMax, maximum());
 }
 
 bool NyPlaySeekingBar::isUsableRangeLimited() const
 {
-    return m_bLimited;
+    return m_bUsableSet && (m_nUsableMin > minimum() || m_nUsableMax < maximum());
 }
 
 int NyPlaySeekingBar::clampToUsable(int nValue) const
 {
-    if (!m_bLimited)
+    if (!isUsableRangeLimited())
         return nValue;
     const int nLow = qMax(minimum(), m_nUsableMin);
     const int nHigh = qMin(maximum(), m_nUsableMax);
@@ -63,15 +67,15 @@ int NyPlaySeekingBar::clampToUsable(int nValue) const
 
 void NyPlaySeekingBar::sliderChange(SliderChange change)
 {
-    if (change == SliderRangeChange && m_bLimited
-        && m_nUsableMin <= minimum() && m_nUsableMax >= maximum())
-        m_bLimited = false;
+    // Whether the limit applies follows from the new range by itself.
+    if (change == SliderRangeChange)
+        update();
     QSlider::sliderChange(change);
 }
 
 void NyPlaySeekingBar::onActionTriggered(int nAction)
 {
-    if (nAction == SliderNoAction || !m_bLimited)
+    if (nAction == SliderNoAction || !isUsableRangeLimited())
         return;
     const int nPos = sliderPosition();
     const int nClamped = clampToUsable(nPos);
