@@ -35,6 +35,7 @@ namespace {
 const QSize kStartImageFallbackSize(360, 130);
 const double kStartImageScale = 0.5;
 const double kZoomThreshold = 1.25;
+const int kStartPageMinHeight = 30;
 
 const int kStartupDelayMs = 500;
 const int kVolumeTipMs = 1000;
@@ -102,12 +103,16 @@ MainWindow::MainWindow(QWidget* pParent)
 
     updateStartPage();
     ui->videoWidget->installEventFilter(this);
+    // The start page's content changes its size with the language, the
+    // skin and the fonts.
+    ui->frmMid->installEventFilter(this);
     startTimers();
 }
 
 MainWindow::~MainWindow()
 {
     ui->videoWidget->removeEventFilter(this);
+    ui->frmMid->removeEventFilter(this);
     if (m_pPreventSleepTimer) {
         m_pPreventSleepTimer->stop();
         delete m_pPreventSleepTimer;
@@ -476,10 +481,22 @@ void MainWindow::updateStartPage()
     }
     ui->lblBlu_Ray->setText(strHtml);
     ui->lblBlu_Ray->setAccessibleName(NyProductInfo::instance()->productNativeName(QString()));
+    fitStartPageHeight();
 
     setMediaNameLabels();
     if (m_pPlayer->state() != 0)
         onTrackInfoChanged();
+}
+
+// The form's minimum height of the start page is a floor only: the window
+// may not shrink below the image and buttons it shows, in any language.
+void MainWindow::fitStartPageHeight()
+{
+    // The content at its own size: squeezed, the image is cut and the
+    // buttons lose their padding.
+    const QMargins margins = ui->frm_Start->layout()->contentsMargins();
+    const int nContent = ui->frmMid->sizeHint().height() + margins.top() + margins.bottom();
+    ui->frm_Start->setMinimumHeight(qMax(kStartPageMinHeight, nContent));
 }
 
 void MainWindow::changeEvent(QEvent* pEvent)
@@ -504,6 +521,10 @@ bool MainWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pWatched == ui->videoWidget && pEvent->type() == QEvent::Resize) {
         if (m_pWaiting && m_pWaiting->isVisible())
             m_pWaiting->setGeometry(ui->videoWidget->rect());
+        return false;
+    }
+    if (pWatched == ui->frmMid && pEvent->type() == QEvent::LayoutRequest) {
+        fitStartPageHeight();
         return false;
     }
     return QMainWindow::eventFilter(pWatched, pEvent);

@@ -226,6 +226,7 @@ private:
     void restoreDeinterlaceMode();
     void startTimers();
     void showPlayMode(int nMode);
+    void fitStartPageHeight();
     bool keepAwakeWanted() const;
     void updateKeepAwake();
 

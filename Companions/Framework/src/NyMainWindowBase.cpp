@@ -169,21 +169,41 @@ NyCommonMainWindowInt* NyMainWindowBase::nyCommonMainWindowInt() const
     return m_pInt;
 }
 
+namespace {
+
+// Links are drawn in the palette's link blue, which the skin does not set:
+// on a dark window that is dark blue on dark grey. There the link takes the
+// skin's selection colour, lightened until it stands out.
+QColor readableLinkColour(const QWidget& widget)
+{
+    const QPalette& pal = widget.palette();
+    const QColor colWindow = pal.color(QPalette::Window);
+    QColor colLink = pal.color(QPalette::Link);
+    if (colWindow.lightness() >= 128)
+        return colLink;
+    colLink = pal.color(QPalette::Highlight);
+    for (int i = 0; i < 8 && colLink.lightness() - colWindow.lightness() < 110; ++i)
+        colLink = colLink.lighter(120);
+    return colLink;
+}
+
+} // namespace
+
 void NyMainWindowBase::showAboutBox(QWidget* pParent)
 {
+    QMessageBox box(pParent);
+    box.setObjectName(QStringLiteral("nyAboutBox"));
+    box.ensurePolished();
     const NyProductInfo* pInfo = NyProductInfo::instance();
     const QString strName = pInfo->productNativeName(QString());
     const QString strText =
-        QStringLiteral("<h3>%1</h3><p>%2</p><p>&copy; %3 %4</p><p><a href=\"%5\">%5</a></p>")
+        QStringLiteral("<h3>%1</h3><p>%2</p><p>&copy; %3 %4</p><p><a href=\"%5\" style=\"color: %6\">%5</a></p>")
             .arg(strName.toHtmlEscaped(),
                  tr("Version %1 (%2)")
                      .arg(pInfo->productVersion(QString()), pInfo->programVersion())
                      .toHtmlEscaped(),
                  pInfo->foundToYear().toHtmlEscaped(), pInfo->companyFullName().toHtmlEscaped(),
-                 pInfo->homePage().toHtmlEscaped());
-
-    QMessageBox box(pParent);
-    box.setObjectName(QStringLiteral("nyAboutBox"));
+                 pInfo->homePage().toHtmlEscaped(), readableLinkColour(box).name());
     box.setWindowTitle(tr("About %1").arg(strName));
     box.setTextFormat(Qt::RichText);
     box.setTextInteractionFlags(Qt::TextBrowserInteraction);
