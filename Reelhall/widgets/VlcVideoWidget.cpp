@@ -10,9 +10,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -68,7 +67,8 @@ private:
         m_fnConnect = reinterpret_cast<decltype(m_fnConnect)>(lib.resolve("xcb_connect"));
         m_fnHasError = reinterpret_cast<decltype(m_fnHasError)>(lib.resolve("xcb_connection_has_error"));
         m_fnGetSetup = reinterpret_cast<decltype(m_fnGetSetup)>(lib.resolve("xcb_get_setup"));
-        m_fnRootsIterator = reinterpret_cast<decltype(m_fnRootsIterator)>(lib.resolve("xcb_setup_roots_iterator"));
+        m_fnRootsIterator =
+            reinterpret_cast<decltype(m_fnRootsIterator)>(lib.resolve("xcb_setup_roots_iterator"));
         m_fnScreenNext = reinterpret_cast<decltype(m_fnScreenNext)>(lib.resolve("xcb_screen_next"));
         m_fnChangeAttributes =
             reinterpret_cast<decltype(m_fnChangeAttributes)>(lib.resolve("xcb_change_window_attributes"));
@@ -78,9 +78,9 @@ private:
             reinterpret_cast<decltype(m_fnGetInputFocusReply)>(lib.resolve("xcb_get_input_focus_reply"));
         m_fnPollForEvent = reinterpret_cast<decltype(m_fnPollForEvent)>(lib.resolve("xcb_poll_for_event"));
         m_fnDisconnect = reinterpret_cast<decltype(m_fnDisconnect)>(lib.resolve("xcb_disconnect"));
-        m_bResolved = m_fnConnect && m_fnHasError && m_fnGetSetup && m_fnRootsIterator && m_fnScreenNext
-                      && m_fnChangeAttributes && m_fnClearArea && m_fnGetInputFocus && m_fnGetInputFocusReply
-                      && m_fnPollForEvent && m_fnDisconnect;
+        m_bResolved = m_fnConnect && m_fnHasError && m_fnGetSetup && m_fnRootsIterator && m_fnScreenNext &&
+                      m_fnChangeAttributes && m_fnClearArea && m_fnGetInputFocus && m_fnGetInputFocusReply &&
+                      m_fnPollForEvent && m_fnDisconnect;
     }
 
     ~XcbSurfaceCleaner()
@@ -177,8 +177,7 @@ private:
 class FullScreenWindow : public QWidget
 {
 public:
-    explicit FullScreenWindow(VlcVideoWidget* pVideo)
-        : QWidget(nullptr, Qt::Window), m_pVideo(pVideo)
+    explicit FullScreenWindow(VlcVideoWidget* pVideo) : QWidget(nullptr, Qt::Window), m_pVideo(pVideo)
     {
         setObjectName(QStringLiteral("videoFullScreenWindow"));
         setAttribute(Qt::WA_MouseTracking);
@@ -226,8 +225,7 @@ void setBlackWindowColour(QWidget* pWidget)
 
 } // namespace
 
-VlcVideoWidget::VlcVideoWidget(QWidget* pParent)
-    : QFrame(pParent)
+VlcVideoWidget::VlcVideoWidget(QWidget* pParent) : QFrame(pParent)
 {
     setAttribute(Qt::WA_MouseTracking);
     m_pLayout = new QHBoxLayout(this);
@@ -424,8 +422,8 @@ void VlcVideoWidget::enterFullscreen()
     m_pFullScreenWindow->layout()->addWidget(this);
     show();
     m_pFullScreenWindow->setWindowState(
-        (m_pFullScreenWindow->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized))
-        | Qt::WindowFullScreen);
+        (m_pFullScreenWindow->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) |
+        Qt::WindowFullScreen);
     m_pFullScreenWindow->show();
     m_pFullScreenWindow->raise();
     m_pFullScreenWindow->activateWindow();

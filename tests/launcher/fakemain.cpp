@@ -15,7 +15,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
 #include <unistd.h>
 
 namespace {
@@ -34,7 +33,8 @@ QString windowClass()
     QString strClass;
     XClassHint hint = {nullptr, nullptr};
     if (XGetClassHint(pDisplay, static_cast<Window>(window.winId()), &hint)) {
-        strClass = QString::fromLatin1(hint.res_name) + QLatin1Char('.') + QString::fromLatin1(hint.res_class);
+        strClass =
+            QString::fromLatin1(hint.res_name) + QLatin1Char('.') + QString::fromLatin1(hint.res_class);
         XFree(hint.res_name);
         XFree(hint.res_class);
     }

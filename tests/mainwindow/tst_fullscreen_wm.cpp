@@ -1,12 +1,12 @@
 // Full screen under a real window manager: an X server and Openbox of the
 // test's own, so the manager's timing is the one users see and no other test
 // shares the display.
+#include "OpenFlowSupport.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MainWindow.h"
+#include "testenv.h"
 #include "ui_MainWindow.h"
 #include "widgets/VlcVideoWidget.h"
-#include "OpenFlowSupport.h"
-#include "testenv.h"
 
 #include <QProcess>
 #include <QScreen>
@@ -47,8 +47,8 @@ bool windowManagerRunning(Display* pDisplay)
     unsigned long nItems = 0;
     unsigned long nAfter = 0;
     unsigned char* pData = nullptr;
-    const int nResult = XGetWindowProperty(pDisplay, DefaultRootWindow(pDisplay), nCheck, 0, 1, False, XA_WINDOW,
-                                           &nType, &nFormat, &nItems, &nAfter, &pData);
+    const int nResult = XGetWindowProperty(pDisplay, DefaultRootWindow(pDisplay), nCheck, 0, 1, False,
+                                           XA_WINDOW, &nType, &nFormat, &nItems, &nAfter, &pData);
     if (pData)
         XFree(pData);
     return nResult == Success && nItems == 1;
@@ -129,8 +129,8 @@ bool TestFullScreenWm::waitUntilBackInLayout(QString* pstrWhy)
     Ui::MainWindow* pForm = m_pWindow->form();
     VlcVideoWidget* pVideo = pForm->videoWidget;
     QWidget* pFullScreen = pVideo->fullscreenWindow();
-    if (pVideo->isWindow() || pVideo->parentWidget() != pForm->frmVideoPlayer
-        || pForm->videoVerticalLayout->indexOf(pVideo) != 0) {
+    if (pVideo->isWindow() || pVideo->parentWidget() != pForm->frmVideoPlayer ||
+        pForm->videoVerticalLayout->indexOf(pVideo) != 0) {
         *pstrWhy = QStringLiteral("not back in the layout");
         return false;
     }
@@ -150,8 +150,9 @@ bool TestFullScreenWm::waitUntilBackInLayout(QString* pstrWhy)
         *pstrWhy = QStringLiteral("the video's X window is outside the main window");
         return false;
     }
-    if (!QTest::qWaitFor([&]() { return pVideo->isVisible() && pVideo->geometry() == pForm->frmVideoPlayer->rect(); },
-                         10000)) {
+    if (!QTest::qWaitFor(
+            [&]() { return pVideo->isVisible() && pVideo->geometry() == pForm->frmVideoPlayer->rect(); },
+            10000)) {
         *pstrWhy = QStringLiteral("not shown over the video frame");
         return false;
     }
@@ -188,7 +189,8 @@ void TestFullScreenWm::returnsToLayout()
         }
         }
         QWidget* pFullScreen = pVideo->fullscreenWindow();
-        QVERIFY2(pVideo->isFullscreenMode(), qPrintable(QStringLiteral("round %1: not in full screen").arg(i)));
+        QVERIFY2(pVideo->isFullscreenMode(),
+                 qPrintable(QStringLiteral("round %1: not in full screen").arg(i)));
         QVERIFY(pFullScreen && pVideo->window() == pFullScreen);
         QVERIFY(pForm->btnRestore->isVisibleTo(m_pWindow) && !pForm->btnFullScreen->isVisibleTo(m_pWindow));
         // The keys of the next step go where the desktop sends them: to the
@@ -201,9 +203,11 @@ void TestFullScreenWm::returnsToLayout()
             QTest::keyClick(pKeyTarget, Qt::Key_Return, Qt::AltModifier);
         else
             QTest::keyClick(pKeyTarget, Qt::Key_Escape);
-        QVERIFY2(!pVideo->isFullscreenMode(), qPrintable(QStringLiteral("round %1: still in full screen").arg(i)));
+        QVERIFY2(!pVideo->isFullscreenMode(),
+                 qPrintable(QStringLiteral("round %1: still in full screen").arg(i)));
         QString strWhy;
-        QVERIFY2(waitUntilBackInLayout(&strWhy), qPrintable(QStringLiteral("round %1: %2").arg(i).arg(strWhy)));
+        QVERIFY2(waitUntilBackInLayout(&strWhy),
+                 qPrintable(QStringLiteral("round %1: %2").arg(i).arg(strWhy)));
         QVERIFY(pForm->btnFullScreen->isVisibleTo(m_pWindow) && !pForm->btnRestore->isVisibleTo(m_pWindow));
         QCOMPARE(pVideo->videoSurface()->internalWinId(), nSurface);
     }
@@ -216,9 +220,10 @@ int main(int argc, char** argv)
 
     // The server tells its display number on the descriptor it is given.
     QProcess server;
-    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
     QByteArray display;
     while (server.waitForReadyRead(20000)) {
         display += server.readAllStandardOutput();

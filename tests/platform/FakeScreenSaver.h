@@ -92,13 +92,9 @@ public slots:
     }
 
 private:
-    bool isFromThisTest() const
-    {
-        return message().service() == QDBusConnection::sessionBus().baseService();
-    }
+    bool isFromThisTest() const { return message().service() == QDBusConnection::sessionBus().baseService(); }
 
     QDBusConnection m_connection;
     QList<QDBusMessage> m_listWaiting;
     bool m_bRegistered = false;
 };
-

@@ -1,11 +1,11 @@
 // The main window holds the screen saver inhibition only while video plays.
 // The test runs its own session bus: the screen saver it fakes is seen by no
 // other test, and no other player reaches it.
-#include "engine/QVlcPlayer.h"
-#include "mainwindow/MainWindow.h"
 #include "FakeScreenSaver.h"
 #include "OpenFlowSupport.h"
 #include "TestMedia.h"
+#include "engine/QVlcPlayer.h"
+#include "mainwindow/MainWindow.h"
 #include "testenv.h"
 
 #include <QDBusConnection>
@@ -59,8 +59,8 @@ bool TestKeepAwakeWindow::settle()
 {
     const int nSyncs = m_pFake->m_nSyncs;
     QDBusConnection::sessionBus().send(QDBusMessage::createMethodCall(
-        QLatin1String(kServiceName), QStringLiteral("/org/freedesktop/ScreenSaver"), QLatin1String(kServiceName),
-        QStringLiteral("Sync")));
+        QLatin1String(kServiceName), QStringLiteral("/org/freedesktop/ScreenSaver"),
+        QLatin1String(kServiceName), QStringLiteral("Sync")));
     return QTest::qWaitFor([&]() { return m_pFake->m_nSyncs > nSyncs; }, 20000);
 }
 
@@ -111,8 +111,8 @@ int main(int argc, char** argv)
     openflow::useQuietEngine();
 
     QProcess bus;
-    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                              QStringLiteral("--print-address=1")});
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     QByteArray address;
     while (bus.waitForReadyRead(20000)) {
         address += bus.readAllStandardOutput();

@@ -1,11 +1,10 @@
 // What the skin does to real windows: boxes that show all of their text,
 // a start page that is not cut, links that can be read.
-#include "mainwindow/MainWindow.h"
-#include "testenv.h"
-
 #include "NyMainWindowBase.h"
 #include "NyMessageBox.h"
 #include "NyResourceMgr.h"
+#include "mainwindow/MainWindow.h"
+#include "testenv.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -78,14 +77,13 @@ void TestSkinLook::messageBoxShowsAllText_data()
     QTest::addColumn<QString>("strContext");
     QTest::addColumn<QString>("strText");
     for (const char* pszLanguage : {"en", "de"}) {
-        QTest::addRow("%s: close after loading", pszLanguage)
-            << pszLanguage << "MainWindowBase"
-            << "Please close the program after loading.";
+        QTest::addRow("%s: close after loading", pszLanguage) << pszLanguage << "MainWindowBase"
+                                                              << "Please close the program after loading.";
         QTest::addRow("%s: loading failed", pszLanguage) << pszLanguage << "MainWindow"
-                                                          << "File loading failed.";
+                                                         << "File loading failed.";
     }
-    QTest::newRow("a very long text") << "en" << QString()
-                                      << QString(QStringLiteral("A sentence that goes on and on. ")).repeated(12);
+    QTest::newRow("a very long text")
+        << "en" << QString() << QString(QStringLiteral("A sentence that goes on and on. ")).repeated(12);
 }
 
 void TestSkinLook::messageBoxShowsAllText()
@@ -108,8 +106,8 @@ void TestSkinLook::messageBoxShowsAllText()
             return;
         }
         const QRect rcText = pLabel->contentsRect();
-        const int nNeeded = pLabel->wordWrap() ? pLabel->heightForWidth(pLabel->width())
-                                               : pLabel->fontMetrics().height();
+        const int nNeeded =
+            pLabel->wordWrap() ? pLabel->heightForWidth(pLabel->width()) : pLabel->fontMetrics().height();
         const int nWidthNeeded = pLabel->wordWrap() ? 0 : pLabel->fontMetrics().horizontalAdvance(strShown);
         strProblem.clear();
         if (rcText.width() < nWidthNeeded || pLabel->height() < nNeeded)
@@ -150,8 +148,10 @@ void TestSkinLook::startPageNotCutAtMinimumHeight()
         const QWidget* pWidget = window.findChild<QWidget*>(QString::fromLatin1(pszName));
         QVERIFY2(pWidget && pWidget->isVisible(), pszName);
         QVERIFY2(pWidget->height() >= pWidget->sizeHint().height(),
-                 qPrintable(QStringLiteral("%1: %2 of %3").arg(pszName).arg(pWidget->height()).arg(
-                     pWidget->sizeHint().height())));
+                 qPrintable(QStringLiteral("%1: %2 of %3")
+                                .arg(pszName)
+                                .arg(pWidget->height())
+                                .arg(pWidget->sizeHint().height())));
         const QRect rcInStart(pWidget->mapTo(pStart, QPoint(0, 0)), pWidget->size());
         QVERIFY2(pStart->rect().contains(rcInStart), pszName);
     }

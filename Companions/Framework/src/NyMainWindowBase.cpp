@@ -197,7 +197,8 @@ void NyMainWindowBase::showAboutBox(QWidget* pParent)
     const NyProductInfo* pInfo = NyProductInfo::instance();
     const QString strName = pInfo->productNativeName(QString());
     const QString strText =
-        QStringLiteral("<h3>%1</h3><p>%2</p><p>&copy; %3 %4</p><p><a href=\"%5\" style=\"color: %6\">%5</a></p>")
+        QStringLiteral(
+            "<h3>%1</h3><p>%2</p><p>&copy; %3 %4</p><p><a href=\"%5\" style=\"color: %6\">%5</a></p>")
             .arg(strName.toHtmlEscaped(),
                  tr("Version %1 (%2)")
                      .arg(pInfo->productVersion(QString()), pInfo->programVersion())
