@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -151,8 +152,9 @@ void TestE2ePlayback::commandLineFilePlays()
     // The open is remembered, by its full path, for the Open File dialog
     // and the recent list, and named in the log.
     QCOMPARE(e2e::setting(QStringLiteral("Edit/LastVideoFilePath")).toString(), m_strLong);
-    QTRY_COMPARE_WITH_TIMEOUT(e2e::setting(QStringLiteral("RecentFile/strFile_0")).toString(), m_strLong,
-                              e2e::kStateTimeoutMs);
+    const QJsonArray arrRecent = player.showMenu(inWindow("menuRecent_File")).value("entries").toArray();
+    QVERIFY(!arrRecent.isEmpty());
+    QCOMPARE(arrRecent.first().toObject().value("toolTip").toString(), m_strLong);
     QVERIFY2(loggedOpenTime(m_strLong) > 0, qPrintable(e2e::logFile()));
 }
 
