@@ -44,6 +44,24 @@ qint64 loggedOpenTime(const QString& strPath)
     return 0;
 }
 
+// How many log lines name an open of strPath.
+int loggedOpens(const QString& strPath)
+{
+    const QStringList listLines = e2e::logText().split(QLatin1Char('\n'));
+    int nOpens = 0;
+    for (const QString& strLine : listLines) {
+        if (strLine.contains(QLatin1String("onOpenFile")) && strLine.contains(strPath))
+            ++nOpens;
+    }
+    return nOpens;
+}
+
+// Calls a slot without arguments of a named object in the player (queued).
+bool invokeSlot(rhtest::PlayerProcess& player, const QString& strName, const char* strMethod)
+{
+    return player.request({{"op", "invoke"}, {"name", strName}, {"method", strMethod}}).value("ok").toBool();
+}
+
 QString handOverChannel()
 {
     return HandOver::channelPath(NySingleInstance::sessionFolder(), NyProductInfo::instance()->GUID(QString()));
@@ -60,14 +78,19 @@ private slots:
     void commandLineFilePlays();
     void secondInstanceHandsItsFileOver();
     void pollTakesAFileWithoutWake();
+    void killedPlayerLeavesNothingBehind();
     void shortFileEndsInTheStoppedState();
     void brokenFileShowsLoadingFailed_data();
     void brokenFileShowsLoadingFailed();
     void folderWithoutDiscIsRefused_data();
     void folderWithoutDiscIsRefused();
+    void cleanup();
     void cleanupTestCase();
 
 private:
+    // Starts a second instance from strFolder with strArg; true when it
+    // ended with 0 without a window.
+    bool handOverFrom(const QString& strFolder, const QString& strArg);
     // A fresh player started from strFolder with the arguments.
     bool restartPlayer(const QStringList& listArgs, const QString& strFolder = QString());
     // The running player (one is started with the long file when none runs)
@@ -242,6 +265,60 @@ void TestE2ePlayback::pollTakesAFileWithoutWake()
     QVERIFY(HandOver::read(handOverChannel()).trimmed().isEmpty());
 }
 
+bool TestE2ePlayback::handOverFrom(const QString& strFolder, const QString& strArg)
+{
+    const QString strShowLog = QDir::homePath() + QStringLiteral("/second-windows.txt");
+    QFile::remove(strShowLog);
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("LD_PRELOAD"), rhtest::probeLibraryPath());
+    env.insert(QStringLiteral("RH_PROBE_SHOWLOG"), strShowLog);
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.setWorkingDirectory(strFolder);
+    second.start(rhtest::loaderPath(), {strArg});
+    return second.waitForFinished(e2e::kQuitTimeoutMs) && second.exitStatus() == QProcess::NormalExit &&
+           second.exitCode() == 0 && (!QFileInfo::exists(strShowLog) || QFileInfo(strShowLog).size() == 0);
+}
+
+void TestE2ePlayback::killedPlayerLeavesNothingBehind()
+{
+    ensureLongFilePlays();
+    // Killed with a hand-over it has not read yet (its poll is held).
+    QVERIFY(invokeSlot(*m_pPlayer, inWindow("handOverPoll"), "stop"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pPlayer->request({{"op", "property"},
+                                                  {"name", inWindow("handOverPoll")},
+                                                  {"property", "active"}})
+                                  .value("value")
+                                  .toBool(),
+                             e2e::kStateTimeoutMs);
+    QVERIFY(HandOver::write(handOverChannel(), m_strLong) > 0);
+    const int nLongOpens = loggedOpens(m_strLong);
+    m_pPlayer->process().kill();
+    QVERIFY(m_pPlayer->waitForFinished(e2e::kQuitTimeoutMs));
+    QCOMPARE(m_pPlayer->process().exitStatus(), QProcess::CrashExit);
+
+    // The next start with a file (relative to its shell's folder) opens that file...
+    QVERIFY2(restartPlayer({QFileInfo(m_strShort).fileName()}, QFileInfo(m_strShort).absolutePath()),
+             "the player did not come up after a killed one");
+    rhtest::PlayerProcess& player = *m_pPlayer;
+    QVERIFY2(e2e::waitForState(player, {4}), qPrintable(e2e::engineLog(player).text()));
+    QTRY_COMPARE_WITH_TIMEOUT(e2e::toolTip(player, inWindow("lblMeidaName")), QFileInfo(m_strShort).fileName(),
+                              e2e::kStateTimeoutMs);
+    // ... and nothing the killed one left behind.
+    QCOMPARE(loggedOpens(m_strLong), nLongOpens);
+    QVERIFY(HandOver::read(handOverChannel()).trimmed().isEmpty());
+
+    // Later hand-overs work.
+    const int nFrom = e2e::engineLog(player).listStates.size();
+    QVERIFY(handOverFrom(QFileInfo(m_strLong).absolutePath(), QFileInfo(m_strLong).fileName()));
+    QVERIFY2(e2e::waitForState(player, {2, 4}, nFrom), qPrintable(e2e::engineLog(player).text()));
+    QTRY_COMPARE_WITH_TIMEOUT(e2e::toolTip(player, inWindow("lblMeidaName")), QFileInfo(m_strLong).fileName(),
+                              e2e::kStateTimeoutMs);
+    QCOMPARE(loggedOpens(m_strLong), nLongOpens + 1);
+}
+
 void TestE2ePlayback::shortFileEndsInTheStoppedState()
 {
     // The 4 s file plays to its end; with nothing after it the window goes
@@ -348,6 +425,13 @@ void TestE2ePlayback::folderWithoutDiscIsRefused()
     QVERIFY2(log.listStates.size() == nFrom && log.nState == 4, qPrintable(log.text()));
     QCOMPARE(e2e::toolTip(player, inWindow("lblMeidaName")), QFileInfo(m_strLong).fileName());
     QVERIFY(e2e::isVisible(player, inWindow("frmVideoPlayer")));
+}
+
+void TestE2ePlayback::cleanup()
+{
+    // A case that failed half-way leaves no player to the next one.
+    if (QTest::currentTestFailed())
+        m_pPlayer.reset();
 }
 
 void TestE2ePlayback::cleanupTestCase()
