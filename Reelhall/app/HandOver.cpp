@@ -44,7 +44,9 @@ public:
             m_bRefused = errno != ENOENT;
             return;
         }
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstat(m_nFd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
             (st.st_mode & 077) != 0 || st.st_nlink != 1) {
             qWarning("hand-over channel %s refused: not a private file of this user", baPath.constData());

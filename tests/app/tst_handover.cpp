@@ -144,7 +144,9 @@ void TestHandOver::secondInstanceHandsOver()
     QVERIFY(first.prepare());
     QCOMPARE(HandOver::read(m_strChannel), QString(""));
     // Made private: the user's own, nobody else may read or write it.
-    struct stat st {};
+    struct stat st
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(m_strChannel).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, 0600u);
     QCOMPARE(st.st_uid, ::geteuid());

@@ -126,7 +126,8 @@ bool makeProductCopy(const QString& strFolder, const QString& strKey, const QStr
         if (entry.fileName() == QLatin1String("Loader")) {
             if (!QFile::copy(entry.filePath(), strTarget))
                 return false;
-        } else if (entry.fileName() != QLatin1String("resources") && !QFile::link(entry.filePath(), strTarget)) {
+        } else if (entry.fileName() != QLatin1String("resources") &&
+                   !QFile::link(entry.filePath(), strTarget)) {
             return false;
         }
     }
@@ -227,6 +228,9 @@ void TestStartup::ensureFirstInstance()
     m_first.start(loaderPath(), QStringList());
     QVERIFY(m_first.waitForStarted(30000));
     QTRY_COMPARE_WITH_TIMEOUT(countViewableWindows(m_first.processId(), productName()), 1, kStartTimeoutMs);
+    // Up once the splash is gone: the event loop runs right after.
+    const QString strCurtain = rhtest::binDir() + QStringLiteral("/Curtain");
+    QTRY_VERIFY_WITH_TIMEOUT(runningChildren(m_first.processId(), strCurtain).isEmpty(), kStartTimeoutMs);
 }
 
 void TestStartup::stopFirstInstance()
@@ -302,8 +306,9 @@ void TestStartup::popUpAddressModeEndsAtOnce()
     int nWindowsSeen = 0;
     QTimer watch;
     watch.setInterval(50);
-    connect(&watch, &QTimer::timeout,
-            [&] { nWindowsSeen = qMax(nWindowsSeen, countViewableWindows(popUp.processId(), productName())); });
+    connect(&watch, &QTimer::timeout, [&] {
+        nWindowsSeen = qMax(nWindowsSeen, countViewableWindows(popUp.processId(), productName()));
+    });
     watch.start();
     QTRY_VERIFY_WITH_TIMEOUT(popUp.state() == QProcess::NotRunning, kStartTimeoutMs);
     watch.stop();
@@ -311,7 +316,8 @@ void TestStartup::popUpAddressModeEndsAtOnce()
     QCOMPARE(popUp.exitCode(), 0);
     QCOMPARE(nWindowsSeen, 0);
     // Ended before the guard, the hand-over channel and the log.
-    QCOMPARE(QDir(strRuntime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList());
+    QCOMPARE(QDir(strRuntime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList());
     QVERIFY(!QFileInfo::exists(strData + QStringLiteral("/Reelhall/my_player.txt")));
 }
 
@@ -415,7 +421,8 @@ void TestStartup::aboutIconFollowsTheProduct()
     player.setLoaderPath(copy.filePath(QStringLiteral("Loader")));
     QVERIFY2(player.start({}, kStartTimeoutMs), "the player did not come up");
     QVERIFY(player.request({{"op", "trigger"}, {"name", "actionAbout"}}).value("ok").toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(player.get(QStringLiteral("nyAboutBox")).value("visible").toBool(), kStartTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(player.get(QStringLiteral("nyAboutBox")).value("visible").toBool(),
+                             kStartTimeoutMs);
     QCOMPARE(player.get(QStringLiteral("nyAboutBox/qt_msgboxex_icon_label")).value("visible").toBool(),
              bIconShown);
     player.closeBoxes();

@@ -87,17 +87,20 @@ void TestStartupArgs::absoluteLocalPaths_data()
     QTest::addColumn<QString>("strExpected"); // "@" stands for the current folder
 
     QTest::newRow("bare name") << QStringLiteral("clip.mp4") << QStringLiteral("@/clip.mp4");
-    QTest::newRow("blank and non-ascii") << QStringLiteral("Film \u00e9t\u00e9.mkv")
-                                         << QStringLiteral("@/Film \u00e9t\u00e9.mkv");
+    QTest::newRow("blank and non-ascii")
+        << QStringLiteral("Film \u00e9t\u00e9.mkv") << QStringLiteral("@/Film \u00e9t\u00e9.mkv");
     QTest::newRow("dots") << QStringLiteral("./sub/../clip.mp4") << QStringLiteral("@/clip.mp4");
     QTest::newRow("parent folder") << QStringLiteral("../up.mp4") << QStringLiteral("@/../up.mp4");
     QTest::newRow("folder with slash") << QStringLiteral("DVD/") << QStringLiteral("@/DVD");
     QTest::newRow("colon but no address") << QStringLiteral("take:1.mp4") << QStringLiteral("@/take:1.mp4");
-    QTest::newRow("absolute stays as given") << QStringLiteral("/media/BD//") << QStringLiteral("/media/BD//");
+    QTest::newRow("absolute stays as given")
+        << QStringLiteral("/media/BD//") << QStringLiteral("/media/BD//");
     QTest::newRow("web address") << QStringLiteral("http://host/a%20b.mp4?x=1")
                                  << QStringLiteral("http://host/a%20b.mp4?x=1");
-    QTest::newRow("disc address") << QStringLiteral("dvd:///media/DVD/") << QStringLiteral("dvd:///media/DVD/");
-    QTest::newRow("stream address") << QStringLiteral("rtsp://cam.local/live") << QStringLiteral("rtsp://cam.local/live");
+    QTest::newRow("disc address") << QStringLiteral("dvd:///media/DVD/")
+                                  << QStringLiteral("dvd:///media/DVD/");
+    QTest::newRow("stream address") << QStringLiteral("rtsp://cam.local/live")
+                                    << QStringLiteral("rtsp://cam.local/live");
     QTest::newRow("local file named like an address") << QStringLiteral("a://b") << QStringLiteral("@/a:/b");
     QTest::newRow("empty") << QString() << QString();
 }

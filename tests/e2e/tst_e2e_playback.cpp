@@ -4,8 +4,8 @@
 // each brings the player into the state it starts from.
 #include "E2eSupport.h"
 #include "NyProductInfo.h"
-#include "TestMedia.h"
 #include "NySingleInstance.h"
+#include "TestMedia.h"
 #include "app/HandOver.h"
 #include "testenv.h"
 
@@ -64,7 +64,8 @@ bool invokeSlot(rhtest::PlayerProcess& player, const QString& strName, const cha
 
 QString handOverChannel()
 {
-    return HandOver::channelPath(NySingleInstance::sessionFolder(), NyProductInfo::instance()->GUID(QString()));
+    return HandOver::channelPath(NySingleInstance::sessionFolder(),
+                                 NyProductInfo::instance()->GUID(QString()));
 }
 
 } // namespace
@@ -119,7 +120,8 @@ void TestE2ePlayback::initTestCase()
 
 bool TestE2ePlayback::restartPlayer(const QStringList& listArgs, const QString& strFolder)
 {
-    if (m_pPlayer && m_pPlayer->process().state() != QProcess::NotRunning && !m_pPlayer->quit(e2e::kQuitTimeoutMs))
+    if (m_pPlayer && m_pPlayer->process().state() != QProcess::NotRunning &&
+        !m_pPlayer->quit(e2e::kQuitTimeoutMs))
         return false;
     m_pPlayer = std::make_unique<rhtest::PlayerProcess>();
     m_pPlayer->process().setWorkingDirectory(strFolder.isEmpty() ? QDir::homePath() : strFolder);
@@ -194,12 +196,11 @@ void TestE2ePlayback::secondInstanceHandsItsFileOver()
     QVERIFY(player.request({{"op", "invoke"}, {"name", inWindow("handOverPoll")}, {"method", "stop"}})
                 .value("ok")
                 .toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(!player.request({{"op", "property"},
-                                                {"name", inWindow("handOverPoll")},
-                                                {"property", "active"}})
-                                  .value("value")
-                                  .toBool(),
-                             e2e::kStateTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !player.request({{"op", "property"}, {"name", inWindow("handOverPoll")}, {"property", "active"}})
+             .value("value")
+             .toBool(),
+        e2e::kStateTimeoutMs);
 
     // Started from the short file's folder with its bare name, as a shell does.
     const QString strShowLog = QDir::homePath() + QStringLiteral("/second-windows.txt");
@@ -248,9 +249,10 @@ void TestE2ePlayback::pollTakesAFileWithoutWake()
     rhtest::PlayerProcess& player = *m_pPlayer;
     // The fallback: the window looks at the channel every second.
     const QString strPoll = inWindow("handOverPoll");
-    QTRY_VERIFY_WITH_TIMEOUT(
-        player.request({{"op", "property"}, {"name", strPoll}, {"property", "active"}}).value("value").toBool(),
-        e2e::kStateTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(player.request({{"op", "property"}, {"name", strPoll}, {"property", "active"}})
+                                 .value("value")
+                                 .toBool(),
+                             e2e::kStateTimeoutMs);
     QCOMPARE(player.request({{"op", "property"}, {"name", strPoll}, {"property", "interval"}})
                  .value("value")
                  .toInt(),
@@ -287,12 +289,11 @@ void TestE2ePlayback::killedPlayerLeavesNothingBehind()
     ensureLongFilePlays();
     // Killed with a hand-over it has not read yet (its poll is held).
     QVERIFY(invokeSlot(*m_pPlayer, inWindow("handOverPoll"), "stop"));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_pPlayer->request({{"op", "property"},
-                                                  {"name", inWindow("handOverPoll")},
-                                                  {"property", "active"}})
-                                  .value("value")
-                                  .toBool(),
-                             e2e::kStateTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !m_pPlayer->request({{"op", "property"}, {"name", inWindow("handOverPoll")}, {"property", "active"}})
+             .value("value")
+             .toBool(),
+        e2e::kStateTimeoutMs);
     QVERIFY(HandOver::write(handOverChannel(), m_strLong) > 0);
     const int nLongOpens = loggedOpens(m_strLong);
     m_pPlayer->process().kill();
@@ -304,8 +305,8 @@ void TestE2ePlayback::killedPlayerLeavesNothingBehind()
              "the player did not come up after a killed one");
     rhtest::PlayerProcess& player = *m_pPlayer;
     QVERIFY2(e2e::waitForState(player, {4}), qPrintable(e2e::engineLog(player).text()));
-    QTRY_COMPARE_WITH_TIMEOUT(e2e::toolTip(player, inWindow("lblMeidaName")), QFileInfo(m_strShort).fileName(),
-                              e2e::kStateTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(e2e::toolTip(player, inWindow("lblMeidaName")),
+                              QFileInfo(m_strShort).fileName(), e2e::kStateTimeoutMs);
     // ... and nothing the killed one left behind.
     QCOMPARE(loggedOpens(m_strLong), nLongOpens);
     QVERIFY(HandOver::read(handOverChannel()).trimmed().isEmpty());

@@ -6,8 +6,8 @@
 #include "TestMedia.h"
 #include "testenv.h"
 
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QSettings>

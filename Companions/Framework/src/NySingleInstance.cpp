@@ -26,7 +26,9 @@ constexpr int kConnectTimeoutMs = 2000;
 // by the effective user with no rights for group or others.
 bool isPrivateFolder(const QString& strPath, bool bFollowLink)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     const QByteArray baPath = QFile::encodeName(strPath);
     const int nResult = bFollowLink ? ::stat(baPath.constData(), &st) : ::lstat(baPath.constData(), &st);
     return nResult == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
@@ -39,7 +41,9 @@ bool makePrivateFolder(const QString& strPath)
     const QByteArray baPath = QFile::encodeName(strPath);
     if (::mkdir(baPath.constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(baPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return false;
     if ((st.st_mode & 077) != 0 && ::chmod(baPath.constData(), 0700) != 0)
