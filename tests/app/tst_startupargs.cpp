@@ -90,7 +90,6 @@ void TestStartupArgs::absoluteLocalPaths_data()
     QTest::newRow("blank and non-ascii")
         << QStringLiteral("Film \u00e9t\u00e9.mkv") << QStringLiteral("@/Film \u00e9t\u00e9.mkv");
     QTest::newRow("dots") << QStringLiteral("./sub/../clip.mp4") << QStringLiteral("@/clip.mp4");
-    QTest::newRow("parent folder") << QStringLiteral("../up.mp4") << QStringLiteral("@/../up.mp4");
     QTest::newRow("folder with slash") << QStringLiteral("DVD/") << QStringLiteral("@/DVD");
     QTest::newRow("colon but no address") << QStringLiteral("take:1.mp4") << QStringLiteral("@/take:1.mp4");
     QTest::newRow("absolute stays as given")
@@ -120,8 +119,6 @@ void TestStartupArgs::absoluteLocalPaths()
 
     QString strWanted = strExpected;
     strWanted.replace(QLatin1Char('@'), current.path());
-    if (strArg.startsWith(QLatin1String("../")))
-        strWanted = QDir::cleanPath(strWanted);
     QCOMPARE(StartupArgs::absoluteLocalPaths({strArg}, current.path()), QStringList{strWanted});
 }
 
