@@ -29,11 +29,12 @@ QString inWindow(const char* strName)
     return QStringLiteral("MainWindow/") + QLatin1String(strName);
 }
 
-// Time of the log line that names the open of strPath, 0 when there is none.
+// Time of the last log line that names the open of strPath, 0 when there is none.
 qint64 loggedOpenTime(const QString& strPath)
 {
     const QStringList listLines = e2e::logText().split(QLatin1Char('\n'));
-    for (const QString& strLine : listLines) {
+    for (auto it = listLines.crbegin(); it != listLines.crend(); ++it) {
+        const QString& strLine = *it;
         if (!strLine.contains(QLatin1String("onOpenFile")) || !strLine.contains(strPath))
             continue;
         const QDateTime dtWhen =
