@@ -1,5 +1,9 @@
 #include "StartupArgs.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 namespace StartupArgs {
 
 QStringList argumentList(int argc, char** argv)
@@ -28,9 +32,28 @@ QStringList fileList(const QStringList& listArgs)
     return listFiles;
 }
 
+QStringList absoluteLocalPaths(const QStringList& listFiles, const QString& strCurrentDir)
+{
+    static const QRegularExpression reScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    const QDir current(strCurrentDir);
+    QStringList listAbsolute;
+    for (const QString& strFile : listFiles) {
+        if (strFile.isEmpty() || QDir::isAbsolutePath(strFile)) {
+            listAbsolute.append(strFile);
+            continue;
+        }
+        const QString strLocal = QDir::cleanPath(current.absoluteFilePath(strFile));
+        if (reScheme.match(strFile).hasMatch() && !QFileInfo::exists(strLocal))
+            listAbsolute.append(strFile);
+        else
+            listAbsolute.append(strLocal);
+    }
+    return listAbsolute;
+}
+
 QStringList fileList(int argc, char** argv)
 {
-    return fileList(argumentList(argc, argv));
+    return absoluteLocalPaths(fileList(argumentList(argc, argv)), QDir::currentPath());
 }
 
 } // namespace StartupArgs

@@ -13,6 +13,7 @@
 #include "app/QuitSignals.h"
 #include "app/SplashArgs.h"
 #include "app/StartupArgs.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QIcon>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -110,14 +112,14 @@ int main_entry(int argc, char** argv)
 
     const QStringList listFiles = StartupArgs::fileList(argc, argv);
 
-    // Kept until the very end: the first instance holds the segment alive
-    // for every later one.
-    HandOverSegment segment(HandOver::segmentKey(pInfo->GUID(QString())));
-    segment.open();
+    // The running instance starts a session with an empty channel; a later
+    // one only writes into it. Asking the guard again wakes the running
+    // window, which then reads the file at once.
+    HandOverChannel channel(HandOver::channelPath(NySingleInstance::sessionFolder(), pInfo->GUID(QString())));
+    if (pGuard->isOwner() && !channel.prepare())
+        frameworkLogHook("hand-over channel unusable; files of later instances are lost");
     if (!listFiles.isEmpty()) {
-        segment.write(listFiles.first());
-        if (!segment.isCreator())
-            segment.detach();
+        channel.write(listFiles.first());
         // Another instance runs: the file is left for it.
         if (!pGuard->isAppRunnabled())
             return leaveEarly(pGuard);
@@ -178,6 +180,13 @@ int main_entry(int argc, char** argv)
         pSplash->kill();
     }
 
+    // A later instance's request to look at the channel, and the channel's
+    // first read (this instance's own file) as soon as the loop runs; the
+    // window's poll stays as the fallback.
+    MainWindow* pMainWindow = pWindow->mainWindow();
+    QObject::connect(pGuard, SIGNAL(secondInstanceAsked()), pMainWindow, SLOT(onPlayFromFile()));
+    QTimer::singleShot(0, pMainWindow, SLOT(onPlayFromFile()));
+
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     pWindow->setAppEventLoopStarted();
     const int nResult = QApplication::exec();
@@ -188,7 +197,7 @@ int main_entry(int argc, char** argv)
     pGuard->release();
     Framework::uninit();
     pWindow.reset();
+    Log("MAIN", 1, "window destroyed");
     pColours.reset();
-    segment.detach();
     return nResult;
 }

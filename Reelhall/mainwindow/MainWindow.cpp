@@ -347,9 +347,10 @@ void MainWindow::timerEvent(QTimerEvent* pEvent)
     if (pEvent->timerId() == m_nStartupTimer) {
         killTimer(m_nStartupTimer);
         m_nStartupTimer = 0;
-        // From now on a second instance's file (and the command-line file of
-        // this one, written before the window existed) reaches the window.
+        // The fallback for a second instance's file: start-up reads the
+        // channel once the loop runs, and a later instance wakes the window.
         m_pPlayFromFileTimer = new QTimer(this);
+        m_pPlayFromFileTimer->setObjectName(QStringLiteral("handOverPoll"));
         connect(m_pPlayFromFileTimer, SIGNAL(timeout()), this, SLOT(onPlayFromFile()));
         m_pPlayFromFileTimer->start(1000);
         return;

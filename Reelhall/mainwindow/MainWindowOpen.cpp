@@ -14,6 +14,7 @@
 #include "NyMessageBox.h"
 #include "NyProductInfo.h"
 #include "NySettings.h"
+#include "NySingleInstance.h"
 #include "PlayListFrame.h"
 #include "PlayListModelManage.h"
 
@@ -87,11 +88,12 @@ void MainWindow::acceptDropFile()
 
 void MainWindow::onPlayFromFile()
 {
-    const QString strKey = HandOver::segmentKey(NyProductInfo::instance()->GUID(QString()));
+    const QString strChannel =
+        HandOver::channelPath(NySingleInstance::sessionFolder(), NyProductInfo::instance()->GUID(QString()));
     QString strPath;
     // Taken (and the segment cleared) only when it names something to open:
     // a path that does not exist yet is read again on the next tick.
-    HandOver::readAndClear(strKey, [&strPath](const QString& strText) {
+    HandOver::readAndClear(strChannel, [&strPath](const QString& strText) {
         const QString strCandidate = PlaybackRules::handOverPath(strText);
         if (strCandidate.isEmpty())
             return false;

@@ -1,9 +1,11 @@
 // The player started as the user starts it: the launcher loads the real
 // player library on a real X display (xcb), with a home of its own. A second
 // instance hands its file over and ends; SIGTERM closes the first one the way
-// its close button does.
+// its close button does. Each case starts the first instance it needs.
 #include "NyProductInfo.h"
 #include "NySettings.h"
+#include "NySingleInstance.h"
+#include "ProbeClient.h"
 #include "XWindows.h"
 #include "app/HandOver.h"
 #include "testenv.h"
@@ -16,6 +18,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +66,91 @@ QList<qint64> runningChildren(qint64 nParent, const QString& strProgram)
     return listChildren;
 }
 
+// When a process started, in milliseconds of the boot clock (the kernel
+// counts in steps of 10 ms, rounded down); -1 when it is gone.
+qint64 processStartMs(qint64 nPid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(nPid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray baStat = stat.readAll();
+    const QList<QByteArray> listFields = baStat.mid(baStat.lastIndexOf(')') + 2).split(' ');
+    // Field 22 of the line, the 20th after the command name.
+    if (listFields.size() < 20)
+        return -1;
+    return listFields.at(19).toLongLong() * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+qint64 bootClockMs()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_BOOTTIME, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// The lines of the player's log, from the last start on.
+QStringList lastRunLog()
+{
+    QFile log(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+              QStringLiteral("/Reelhall/my_player.txt"));
+    if (!log.open(QIODevice::ReadOnly))
+        return QStringList();
+    const QStringList listLines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    int nStart = 0;
+    for (int i = 0; i < listLines.size(); ++i) {
+        if (listLines.at(i).contains(QLatin1String("MAIN(1): version ")))
+            nStart = i;
+    }
+    return listLines.mid(nStart);
+}
+
+int lineOf(const QStringList& listLines, const QString& strText)
+{
+    for (int i = 0; i < listLines.size(); ++i) {
+        if (listLines.at(i).contains(strText))
+            return i;
+    }
+    return -1;
+}
+
+// A copy of the application folder whose product parameters differ: the
+// launcher is copied (the player finds its files next to it), everything
+// else is linked, product.ini rewritten.
+bool makeProductCopy(const QString& strFolder, const QString& strKey, const QString& strValue)
+{
+    const QString strBin = rhtest::binDir();
+    QDir().mkpath(strFolder + QStringLiteral("/resources"));
+    const QFileInfoList listEntries = QDir(strBin).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : listEntries) {
+        const QString strTarget = strFolder + QLatin1Char('/') + entry.fileName();
+        if (entry.fileName() == QLatin1String("Loader")) {
+            if (!QFile::copy(entry.filePath(), strTarget))
+                return false;
+        } else if (entry.fileName() != QLatin1String("resources") &&
+                   !QFile::link(entry.filePath(), strTarget)) {
+            return false;
+        }
+    }
+    const QFileInfoList listResources =
+        QDir(strBin + QStringLiteral("/resources")).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : listResources) {
+        if (entry.fileName() != QLatin1String("product.ini") &&
+            !QFile::link(entry.filePath(), strFolder + QStringLiteral("/resources/") + entry.fileName()))
+            return false;
+    }
+    QFile original(strBin + QStringLiteral("/resources/product.ini"));
+    QFile copy(strFolder + QStringLiteral("/resources/product.ini"));
+    if (!original.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+        return false;
+    QStringList listLines = QString::fromUtf8(original.readAll()).split(QLatin1Char('\n'));
+    for (QString& strLine : listLines) {
+        if (strLine.startsWith(strKey + QLatin1Char('=')))
+            strLine = strKey + QLatin1Char('=') + strValue;
+    }
+    copy.write(listLines.join(QLatin1Char('\n')).toUtf8());
+    return true;
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -69,12 +161,19 @@ private slots:
     void initTestCase();
     void libraryExportsOnlyItsEntry();
     void firstInstanceShowsItsWindow();
+    void popUpAddressModeEndsAtOnce();
     void secondInstanceHandsItsFileOver();
     void terminateClosesTheWindow();
+    void aboutIconFollowsTheProduct_data();
+    void aboutIconFollowsTheProduct();
+    void cleanup();
     void cleanupTestCase();
 
 private:
     QProcessEnvironment playerEnvironment() const;
+    // Starts m_first when it does not run and waits for its window.
+    void ensureFirstInstance();
+    void stopFirstInstance();
 
     QTemporaryDir m_tmpDir;
     QProcess m_first;
@@ -96,8 +195,8 @@ void TestStartup::initTestCase()
     QVERIFY(QFile::exists(loaderPath()));
     QVERIFY(QFile::exists(rhtest::binDir() + QStringLiteral("/libmain.so")));
     QVERIFY(m_tmpDir.isValid());
-    // The segment's key file lives in the temporary folder: ours, so that no
-    // other run of the player shares it, and the same one the players use.
+    // A temporary folder of our own, as the players get it: nothing they
+    // might put there is shared with another run.
     qputenv("TMPDIR", QFile::encodeName(m_tmpDir.path()));
 }
 
@@ -120,8 +219,34 @@ void TestStartup::libraryExportsOnlyItsEntry()
     QCOMPARE(listSymbols, QStringList{QStringLiteral("main_entry")});
 }
 
+void TestStartup::ensureFirstInstance()
+{
+    if (m_first.state() == QProcess::Running)
+        return;
+    m_first.setProcessEnvironment(playerEnvironment());
+    m_first.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_first.start(loaderPath(), QStringList());
+    QVERIFY(m_first.waitForStarted(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(countViewableWindows(m_first.processId(), productName()), 1, kStartTimeoutMs);
+    // Up once the splash is gone: the event loop runs right after.
+    const QString strCurtain = rhtest::binDir() + QStringLiteral("/Curtain");
+    QTRY_VERIFY_WITH_TIMEOUT(runningChildren(m_first.processId(), strCurtain).isEmpty(), kStartTimeoutMs);
+}
+
+void TestStartup::stopFirstInstance()
+{
+    if (m_first.state() == QProcess::NotRunning)
+        return;
+    m_first.terminate();
+    if (!m_first.waitForFinished(kStartTimeoutMs)) {
+        m_first.kill();
+        m_first.waitForFinished(30000);
+    }
+}
+
 void TestStartup::firstInstanceShowsItsWindow()
 {
+    stopFirstInstance();
     m_first.setProcessEnvironment(playerEnvironment());
     m_first.setProcessChannelMode(QProcess::ForwardedChannels);
     m_first.start(loaderPath(), QStringList());
@@ -129,24 +254,76 @@ void TestStartup::firstInstanceShowsItsWindow()
 
     // The splash runs as a child of the player while the window is built.
     const QString strCurtain = rhtest::binDir() + QStringLiteral("/Curtain");
-    bool bSplashSeen = false;
+    qint64 nSplash = 0;
+    qint64 nSplashStartMs = -1;
+    qint64 nSplashGoneMs = -1;
     QTimer watch;
-    watch.setInterval(50);
+    watch.setInterval(5);
     connect(&watch, &QTimer::timeout, [&] {
-        bSplashSeen = bSplashSeen || !runningChildren(m_first.processId(), strCurtain).isEmpty();
+        if (nSplash == 0) {
+            const QList<qint64> listSplash = runningChildren(m_first.processId(), strCurtain);
+            if (!listSplash.isEmpty()) {
+                nSplash = listSplash.first();
+                nSplashStartMs = processStartMs(nSplash);
+            }
+        } else if (nSplashGoneMs < 0 && runningChildren(m_first.processId(), strCurtain).isEmpty()) {
+            nSplashGoneMs = bootClockMs();
+        }
     });
     watch.start();
     QTRY_COMPARE_WITH_TIMEOUT(countViewableWindows(m_first.processId(), productName()), 1, kStartTimeoutMs);
     QCOMPARE(m_first.state(), QProcess::Running);
     // ... and is gone once the window is up and the loop runs.
-    QTRY_VERIFY_WITH_TIMEOUT(bSplashSeen && runningChildren(m_first.processId(), strCurtain).isEmpty(),
-                             kStartTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(nSplash > 0 && nSplashGoneMs > 0, kStartTimeoutMs);
     watch.stop();
     QCOMPARE(countViewableWindows(m_first.processId(), productName()), 1);
+    // Up at least 2700 ms, however fast the window came: the start is
+    // rounded down and the end seen late, so a correct player never falls short.
+    QVERIFY(nSplashStartMs > 0);
+    QVERIFY2(nSplashGoneMs - nSplashStartMs >= 2700,
+             qPrintable(QStringLiteral("splash shown for %1 ms").arg(nSplashGoneMs - nSplashStartMs)));
+}
+
+void TestStartup::popUpAddressModeEndsAtOnce()
+{
+    // Its own session: nothing of a running player, nothing left behind.
+    QTemporaryDir session;
+    QVERIFY(session.isValid());
+    const QString strRuntime = session.filePath(QStringLiteral("runtime"));
+    const QString strData = session.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(strRuntime) && QDir().mkpath(strData));
+    QVERIFY(QFile::setPermissions(strRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QProcessEnvironment env = playerEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), strRuntime);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), strData);
+    QProcess popUp;
+    popUp.setProcessEnvironment(env);
+    popUp.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Not a web address: refused, so no browser is started.
+    popUp.start(loaderPath(), {QStringLiteral("--popup-url"), QStringLiteral("ftp://example.invalid/x")});
+    QVERIFY(popUp.waitForStarted(30000));
+    int nWindowsSeen = 0;
+    QTimer watch;
+    watch.setInterval(50);
+    connect(&watch, &QTimer::timeout, [&] {
+        nWindowsSeen = qMax(nWindowsSeen, countViewableWindows(popUp.processId(), productName()));
+    });
+    watch.start();
+    QTRY_VERIFY_WITH_TIMEOUT(popUp.state() == QProcess::NotRunning, kStartTimeoutMs);
+    watch.stop();
+    QCOMPARE(popUp.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(popUp.exitCode(), 0);
+    QCOMPARE(nWindowsSeen, 0);
+    // Ended before the guard, the hand-over channel and the log.
+    QCOMPARE(QDir(strRuntime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList());
+    QVERIFY(!QFileInfo::exists(strData + QStringLiteral("/Reelhall/my_player.txt")));
 }
 
 void TestStartup::secondInstanceHandsItsFileOver()
 {
+    ensureFirstInstance();
     QCOMPARE(m_first.state(), QProcess::Running);
 
     QProcess second;
@@ -176,14 +353,16 @@ void TestStartup::secondInstanceHandsItsFileOver()
     QCOMPARE(nWindowsSeen, 0);
 
     // The path names nothing, so the running window leaves it where it is.
-    const QString strKey = HandOver::segmentKey(NyProductInfo::instance()->GUID(QString()));
-    QCOMPARE(HandOver::read(strKey), QString::fromLocal8Bit(kHandOverPath));
+    const QString strChannel =
+        HandOver::channelPath(NySingleInstance::sessionFolder(), NyProductInfo::instance()->GUID(QString()));
+    QCOMPARE(HandOver::read(strChannel), QString::fromLocal8Bit(kHandOverPath));
     QCOMPARE(m_first.state(), QProcess::Running);
     QCOMPARE(countViewableWindows(m_first.processId(), productName()), 1);
 }
 
 void TestStartup::terminateClosesTheWindow()
 {
+    ensureFirstInstance();
     QCOMPARE(m_first.state(), QProcess::Running);
     QElapsedTimer clock;
     clock.start();
@@ -206,14 +385,60 @@ void TestStartup::terminateClosesTheWindow()
                                           NyProductInfo::instance()->programVersion())
                                      .toUtf8();
     QVERIFY2(log.readAll().contains(baVersion), baVersion.constData());
+
+    // After the loop: usage service, guard, framework, then the window.
+    const QStringList listLog = lastRunLog();
+    QList<int> listOrder;
+    for (const char* strStep : {"event loop ended", "usage service stopped", "single instance: released",
+                                "Framework(1): uninit", "window destroyed"}) {
+        listOrder.append(lineOf(listLog, QLatin1String(strStep)));
+        QVERIFY2(listOrder.last() >= 0, strStep);
+    }
+    QList<int> listSorted = listOrder;
+    std::sort(listSorted.begin(), listSorted.end());
+    QVERIFY2(listOrder == listSorted, qPrintable(listLog.join(QLatin1Char('\n'))));
+}
+
+void TestStartup::aboutIconFollowsTheProduct_data()
+{
+    QTest::addColumn<QString>("strValue");
+    QTest::addColumn<bool>("bIconShown");
+    QTest::newRow("1 shows it") << QStringLiteral("1") << true;
+    QTest::newRow("0 hides it") << QStringLiteral("0") << false;
+    QTest::newRow("not a number counts as 0") << QStringLiteral("no") << false;
+}
+
+void TestStartup::aboutIconFollowsTheProduct()
+{
+    QFETCH(QString, strValue);
+    QFETCH(bool, bIconShown);
+    stopFirstInstance();
+    QTemporaryDir copy;
+    QVERIFY(copy.isValid());
+    QVERIFY(makeProductCopy(copy.path(), QStringLiteral("isAboutIconShow"), strValue));
+
+    rhtest::PlayerProcess player;
+    player.setLoaderPath(copy.filePath(QStringLiteral("Loader")));
+    QVERIFY2(player.start({}, kStartTimeoutMs), "the player did not come up");
+    QVERIFY(player.request({{"op", "trigger"}, {"name", "actionAbout"}}).value("ok").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(player.get(QStringLiteral("nyAboutBox")).value("visible").toBool(),
+                             kStartTimeoutMs);
+    QCOMPARE(player.get(QStringLiteral("nyAboutBox/qt_msgboxex_icon_label")).value("visible").toBool(),
+             bIconShown);
+    player.closeBoxes();
+    QVERIFY(player.quit(kStartTimeoutMs));
+}
+
+void TestStartup::cleanup()
+{
+    // A case that failed half-way leaves no player to the next one.
+    if (QTest::currentTestFailed())
+        stopFirstInstance();
 }
 
 void TestStartup::cleanupTestCase()
 {
-    if (m_first.state() != QProcess::NotRunning) {
-        m_first.kill();
-        m_first.waitForFinished(30000);
-    }
+    stopFirstInstance();
 }
 
 RH_TEST_MAIN(TestStartup)

@@ -2,6 +2,10 @@
 #include "app/StartupArgs.h"
 #include "testenv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <vector>
 
 class TestStartupArgs : public QObject
@@ -11,6 +15,8 @@ class TestStartupArgs : public QObject
 private slots:
     void fileList_data();
     void fileList();
+    void absoluteLocalPaths_data();
+    void absoluteLocalPaths();
     void bytesThatAreNotText();
 };
 
@@ -68,7 +74,52 @@ void TestStartupArgs::fileList()
     for (QByteArray& baArg : listBytes)
         listArgv.push_back(baArg.data());
     listArgv.push_back(nullptr);
-    QCOMPARE(StartupArgs::fileList(static_cast<int>(listBytes.size()), listArgv.data()), listExpected);
+    // ... where relative names are made absolute against the current folder.
+    QStringList listAbsolute;
+    for (const QString& strFile : listExpected)
+        listAbsolute << QDir::current().absoluteFilePath(strFile);
+    QCOMPARE(StartupArgs::fileList(static_cast<int>(listBytes.size()), listArgv.data()), listAbsolute);
+}
+
+void TestStartupArgs::absoluteLocalPaths_data()
+{
+    QTest::addColumn<QString>("strArg");
+    QTest::addColumn<QString>("strExpected"); // "@" stands for the current folder
+
+    QTest::newRow("bare name") << QStringLiteral("clip.mp4") << QStringLiteral("@/clip.mp4");
+    QTest::newRow("blank and non-ascii")
+        << QStringLiteral("Film \u00e9t\u00e9.mkv") << QStringLiteral("@/Film \u00e9t\u00e9.mkv");
+    QTest::newRow("dots") << QStringLiteral("./sub/../clip.mp4") << QStringLiteral("@/clip.mp4");
+    QTest::newRow("folder with slash") << QStringLiteral("DVD/") << QStringLiteral("@/DVD");
+    QTest::newRow("colon but no address") << QStringLiteral("take:1.mp4") << QStringLiteral("@/take:1.mp4");
+    QTest::newRow("absolute stays as given")
+        << QStringLiteral("/media/BD//") << QStringLiteral("/media/BD//");
+    QTest::newRow("web address") << QStringLiteral("http://host/a%20b.mp4?x=1")
+                                 << QStringLiteral("http://host/a%20b.mp4?x=1");
+    QTest::newRow("disc address") << QStringLiteral("dvd:///media/DVD/")
+                                  << QStringLiteral("dvd:///media/DVD/");
+    QTest::newRow("stream address") << QStringLiteral("rtsp://cam.local/live")
+                                    << QStringLiteral("rtsp://cam.local/live");
+    QTest::newRow("local file named like an address") << QStringLiteral("a://b") << QStringLiteral("@/a:/b");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestStartupArgs::absoluteLocalPaths()
+{
+    QFETCH(QString, strArg);
+    QFETCH(QString, strExpected);
+
+    QTemporaryDir current;
+    QVERIFY(current.isValid());
+    QVERIFY(QDir(current.path()).mkpath(QStringLiteral("sub")));
+    QVERIFY(QDir(current.path()).mkpath(QStringLiteral("a:")));
+    QFile planted(current.filePath(QStringLiteral("a:/b")));
+    QVERIFY(planted.open(QIODevice::WriteOnly));
+    planted.close();
+
+    QString strWanted = strExpected;
+    strWanted.replace(QLatin1Char('@'), current.path());
+    QCOMPARE(StartupArgs::absoluteLocalPaths({strArg}, current.path()), QStringList{strWanted});
 }
 
 void TestStartupArgs::bytesThatAreNotText()

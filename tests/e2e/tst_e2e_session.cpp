@@ -1,13 +1,16 @@
 // What the player keeps from one run to the next: the resume point of a film
 // closed half-way (applied once at the next start), the volume, the recent
-// list and its menu, also when the player is ended with SIGTERM.
+// list and its menu, also when the player is ended with SIGTERM. Each case
+// starts from settings of its own making.
 #include "E2eSupport.h"
 #include "TestMedia.h"
 #include "testenv.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -30,6 +33,17 @@ QStringList recentEntries(rhtest::PlayerProcess& player)
     return listPaths;
 }
 
+// Settings as an earlier run of the player left them.
+void storeSettings(const QVariantMap& mapValues)
+{
+    QSettings settings(e2e::settingsFile(), QSettings::IniFormat);
+    for (auto it = mapValues.cbegin(); it != mapValues.cend(); ++it)
+        settings.setValue(it.key(), it.value());
+}
+
+// Where the long film was left by the run before.
+constexpr int kLeftAt = 120;
+
 } // namespace
 
 class TestE2eSession : public QObject
@@ -42,14 +56,11 @@ private slots:
     void nextStartResumesOnce();
     void terminateWhilePlayingSaves();
     void recentListSurvivesARestart();
-    void cleanup();
+    void init();
 
 private:
     QString m_strLong;
     QString m_strShort;
-    // The player of the running case; the next case may go on with it.
-    rhtest::PlayerProcess* m_pPlayer = nullptr;
-    int m_nTerminatedAt = -1;
 };
 
 void TestE2eSession::initTestCase()
@@ -63,13 +74,11 @@ void TestE2eSession::initTestCase()
     QVERIFY(!m_strShort.isEmpty());
 }
 
-void TestE2eSession::cleanup()
+void TestE2eSession::init()
 {
-    // A case that failed half-way leaves no player to the next one.
-    if (QTest::currentTestFailed()) {
-        delete m_pPlayer;
-        m_pPlayer = nullptr;
-    }
+    // No case sees what another one stored.
+    QFile::remove(e2e::settingsFile());
+    QVERIFY(!QFile::exists(e2e::settingsFile()));
 }
 
 void TestE2eSession::closingHalfWayStoresTheResumePoint()
@@ -121,8 +130,11 @@ void TestE2eSession::closingHalfWayStoresTheResumePoint()
 
 void TestE2eSession::nextStartResumesOnce()
 {
-    m_pPlayer = new rhtest::PlayerProcess;
-    rhtest::PlayerProcess& player = *m_pPlayer;
+    // Closed at 40 s with the volume at 70.
+    storeSettings({{QStringLiteral("Continue/Points"), QVariantMap{{m_strLong, 40.0}}},
+                   {QStringLiteral("Preview/volume"), 70},
+                   {QStringLiteral("Preview/enableVolume"), true}});
+    rhtest::PlayerProcess player;
     QVERIFY(player.start({m_strLong}, e2e::kStartTimeoutMs));
     QVERIFY2(e2e::waitForState(player, {4}), qPrintable(e2e::engineLog(player).text()));
 
@@ -156,9 +168,12 @@ void TestE2eSession::nextStartResumesOnce()
 
 void TestE2eSession::terminateWhilePlayingSaves()
 {
-    QVERIFY2(m_pPlayer, "needs the player of the previous case");
-    rhtest::PlayerProcess& player = *m_pPlayer;
-    QVERIFY(e2e::isVisible(player, inWindow("btnPause"))); // playing
+    storeSettings({{QStringLiteral("Preview/volume"), 70}});
+    rhtest::PlayerProcess player;
+    QVERIFY(player.start({m_strLong}, e2e::kStartTimeoutMs));
+    QVERIFY2(e2e::waitForState(player, {4}), qPrintable(e2e::engineLog(player).text()));
+    QTRY_VERIFY_WITH_TIMEOUT(e2e::isVisible(player, inWindow("btnPause")), e2e::kStateTimeoutMs); // playing
+    QCOMPARE(e2e::sliderValue(player, inWindow("previewVolume")), 70);
     // Sound off first: the mute state is kept as well.
     QVERIFY(player.click(inWindow("btnSpeakerOn")));
     QTRY_VERIFY_WITH_TIMEOUT(e2e::isVisible(player, inWindow("btnSpeakerOff")), e2e::kStateTimeoutMs);
@@ -168,20 +183,18 @@ void TestE2eSession::terminateWhilePlayingSaves()
     QVERIFY(player.moveSlider(inWindow("playSeekingBar"), 100).value("ok").toBool());
     QVERIFY2(e2e::waitUntil([&] { return e2e::engineLog(player).fTime >= 100.0; }),
              qPrintable(e2e::engineLog(player).text()));
-    m_nTerminatedAt = e2e::sliderValue(player, inWindow("playSeekingBar"));
-    QVERIFY(m_nTerminatedAt >= 100);
+    const int nTerminatedAt = e2e::sliderValue(player, inWindow("playSeekingBar"));
+    QVERIFY(nTerminatedAt >= 100);
 
     player.process().terminate();
     QVERIFY(player.waitForFinished(e2e::kQuitTimeoutMs));
     QCOMPARE(player.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(player.exitCode(), 0);
-    delete m_pPlayer;
-    m_pPlayer = nullptr;
 
     const QVariantMap mapPoints = e2e::resumePoints();
     QVERIFY2(mapPoints.contains(m_strLong), qPrintable(e2e::settingsFile()));
     const double fPoint = mapPoints.value(m_strLong).toDouble();
-    QVERIFY2(fPoint >= m_nTerminatedAt && fPoint <= m_nTerminatedAt + 3, qPrintable(QString::number(fPoint)));
+    QVERIFY2(fPoint >= nTerminatedAt && fPoint <= nTerminatedAt + 3, qPrintable(QString::number(fPoint)));
     QCOMPARE(e2e::setting(QStringLiteral("RecentFile/strFile_0")).toString(), m_strLong);
     QCOMPARE(e2e::setting(QStringLiteral("Preview/volume")).toInt(), 70);
     QCOMPARE(e2e::setting(QStringLiteral("Preview/enableVolume")).toBool(), false);
@@ -189,7 +202,12 @@ void TestE2eSession::terminateWhilePlayingSaves()
 
 void TestE2eSession::recentListSurvivesARestart()
 {
-    QVERIFY2(m_nTerminatedAt >= 0, "needs the point stored by the previous case");
+    // A run that played the short film, then the long one, left muted at 70.
+    storeSettings({{QStringLiteral("Continue/Points"), QVariantMap{{m_strLong, double(kLeftAt)}}},
+                   {QStringLiteral("Preview/volume"), 70},
+                   {QStringLiteral("Preview/enableVolume"), false},
+                   {QStringLiteral("RecentFile/strFile_0"), m_strLong},
+                   {QStringLiteral("RecentFile/strFile_1"), m_strShort}});
     rhtest::PlayerProcess player;
     QVERIFY(player.start({}, e2e::kStartTimeoutMs));
 
@@ -208,12 +226,12 @@ void TestE2eSession::recentListSurvivesARestart()
     QVERIFY(arrEntries.at(arrEntries.size() - 2).toObject().value("separator").toBool());
     QCOMPARE(arrEntries.last().toObject().value("text").toString(), QStringLiteral("Clear"));
 
-    // Choosing the entry opens it, at the point the terminated run left.
+    // Choosing the entry opens it, at the point the last run left.
     QVERIFY(player.triggerEntryByToolTip(inWindow("menuRecent_File"), m_strLong));
     QVERIFY2(e2e::waitForState(player, {4}), qPrintable(e2e::engineLog(player).text()));
     QTRY_COMPARE_WITH_TIMEOUT(e2e::toolTip(player, inWindow("lblMeidaName")), QFileInfo(m_strLong).fileName(),
                               e2e::kStateTimeoutMs);
-    QVERIFY2(e2e::waitUntil([&] { return e2e::engineLog(player).fTime >= m_nTerminatedAt; }),
+    QVERIFY2(e2e::waitUntil([&] { return e2e::engineLog(player).fTime >= kLeftAt; }),
              qPrintable(e2e::engineLog(player).text()));
 
     QVERIFY(player.quit(e2e::kQuitTimeoutMs));

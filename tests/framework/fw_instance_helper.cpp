@@ -4,6 +4,8 @@
 //   fw_instance_helper hold [arguments...]  one answer, then hold the guard until
 //                                           "quit" arrives on standard input; prints
 //                                           "raised" for every bring-to-front request
+//                                           and "asked" for every request signalled
+//   fw_instance_helper folder               the session folder, then exit
 #include "Framework.h"
 #include "NySingleInstance.h"
 
@@ -82,6 +84,10 @@ int main(int argc, char** argv)
     Framework::init(0, static_cast<int>(listArgs.size()) - 1, listArgs.data());
 
     NySingleInstance* pGuard = NySingleInstance::instance();
+    if (std::strcmp(argv[1], "folder") == 0) {
+        std::printf("folder %s\n", NySingleInstance::sessionFolder().toLocal8Bit().constData());
+        return 0;
+    }
     if (!bHold) {
         const bool bFirst = pGuard->isAppRunnabled();
         const bool bSecond = pGuard->isAppRunnabled();
@@ -98,6 +104,7 @@ int main(int argc, char** argv)
 
     HolderWindow window;
     pGuard->setTopLevelWidget(&window);
+    QObject::connect(pGuard, &NySingleInstance::secondInstanceAsked, [] { say("asked"); });
     InputWatch watch;
     const int nResult = app.exec();
     pGuard->release();

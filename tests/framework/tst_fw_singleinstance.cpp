@@ -1,6 +1,13 @@
 #include "testenv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -10,20 +17,47 @@ QString helperPath()
 }
 
 // Runs one asking process and returns its line "answers <first> <second>".
-QString ask(const QStringList& listArgs)
+QString ask(const QStringList& listArgs,
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(env);
     process.start(helperPath(), QStringList{QStringLiteral("ask")} + listArgs);
     if (!process.waitForFinished(60000))
         return QStringLiteral("timeout");
     return QString::fromLatin1(process.readAllStandardOutput()).trimmed();
 }
 
+// The session folder a process with that environment chooses.
+QString sessionFolder(const QProcessEnvironment& env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(helperPath(), {QStringLiteral("folder")});
+    if (!process.waitForFinished(60000))
+        return QStringLiteral("timeout");
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed().mid(7);
+}
+
+// Mode bits and owner of a path itself (a link is not followed).
+QString modeAndOwner(const QString& strPath)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(strPath).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    return QStringLiteral("%1 %2")
+        .arg(st.st_mode & 07777, 0, 8)
+        .arg(st.st_uid == ::geteuid() ? "mine" : "foreign");
+}
+
 class Holder
 {
 public:
-    Holder()
+    explicit Holder(const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
     {
+        m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start(helperPath(), {QStringLiteral("hold")});
     }
@@ -106,8 +140,10 @@ private slots:
         Holder holder;
         QVERIFY(holder.waitForLine(QStringLiteral("holding true")));
         QCOMPARE(ask(args), expected);
-        // Every false answer brought the running window to the front.
+        // Every false answer brought the running window to the front and
+        // told it to look for a handed-over file.
         QVERIFY(holder.waitForLine(QStringLiteral("raised"), expected.count(QLatin1String("false"))));
+        QVERIFY(holder.waitForLine(QStringLiteral("asked"), expected.count(QLatin1String("false"))));
         holder.quit();
         QVERIFY(holder.waitForLine(QStringLiteral("released")));
         QVERIFY(holder.waitForExit());
@@ -125,6 +161,84 @@ private slots:
         Holder second;
         QVERIFY(second.waitForLine(QStringLiteral("holding true")));
         QCOMPARE(ask({}), QStringLiteral("answers false false"));
+    }
+
+    void sessionFolderIsPrivate_data()
+    {
+        QTest::addColumn<QString>("strCase");
+        QTest::addColumn<QString>("strChosen"); // runtime, temp or cache
+        QTest::addColumn<QString>("strMode");
+
+        QTest::newRow("private runtime folder")
+            << QStringLiteral("runtime 0700") << QStringLiteral("runtime") << QStringLiteral("700 mine");
+        QTest::newRow("runtime folder open to others")
+            << QStringLiteral("runtime 0755") << QStringLiteral("temp") << QStringLiteral("700 mine");
+        QTest::newRow("no runtime folder")
+            << QStringLiteral("unset") << QStringLiteral("temp") << QStringLiteral("700 mine");
+        QTest::newRow("own fallback left open")
+            << QStringLiteral("temp 0777") << QStringLiteral("temp") << QStringLiteral("700 mine");
+        QTest::newRow("fallback name taken by another user")
+            << QStringLiteral("temp foreign") << QStringLiteral("cache") << QStringLiteral("700 mine");
+        QTest::newRow("fallback name is a link")
+            << QStringLiteral("temp link") << QStringLiteral("cache") << QStringLiteral("700 mine");
+    }
+
+    void sessionFolderIsPrivate()
+    {
+        QFETCH(QString, strCase);
+        QFETCH(QString, strChosen);
+        QFETCH(QString, strMode);
+
+        QTemporaryDir session;
+        QVERIFY(session.isValid());
+        const QString strRuntime = session.filePath(QStringLiteral("runtime"));
+        const QString strTemp = session.filePath(QStringLiteral("tmp"));
+        const QString strCache = session.filePath(QStringLiteral("cache"));
+        QVERIFY(QDir().mkpath(strRuntime) && QDir().mkpath(strTemp));
+        const QString strUid = QString::number(::geteuid());
+        const QString strFallback = strTemp + QStringLiteral("/reelhall-") + strUid;
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), strTemp);
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), strCache);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), strRuntime);
+        ::chmod(QFile::encodeName(strRuntime).constData(), 0700);
+        if (strCase == QLatin1String("runtime 0755")) {
+            ::chmod(QFile::encodeName(strRuntime).constData(), 0755);
+        } else if (strCase != QLatin1String("runtime 0700")) {
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        }
+        if (strCase == QLatin1String("temp 0777")) {
+            QVERIFY(QDir().mkdir(strFallback));
+            ::chmod(QFile::encodeName(strFallback).constData(), 0777);
+        } else if (strCase == QLatin1String("temp foreign")) {
+            if (::geteuid() != 0)
+                QSKIP("needs root to make a folder of another user");
+            QVERIFY(QDir().mkdir(strFallback));
+            QCOMPARE(::chown(QFile::encodeName(strFallback).constData(), 65534, 65534), 0);
+            ::chmod(QFile::encodeName(strFallback).constData(), 0777);
+        } else if (strCase == QLatin1String("temp link")) {
+            const QString strElsewhere = session.filePath(QStringLiteral("elsewhere"));
+            QVERIFY(QDir().mkdir(strElsewhere));
+            ::chmod(QFile::encodeName(strElsewhere).constData(), 0700);
+            QVERIFY(QFile::link(strElsewhere, strFallback));
+        }
+
+        const QString strExpected = strChosen == QLatin1String("runtime") ? strRuntime
+                                    : strChosen == QLatin1String("temp")
+                                        ? strFallback
+                                        : strCache + QStringLiteral("/reelhall-runtime-") + strUid;
+        QCOMPARE(sessionFolder(env), strExpected);
+        QCOMPARE(modeAndOwner(strExpected), strMode);
+
+        // The guard works there: one runs, a later one defers to it.
+        Holder holder(env);
+        QVERIFY(holder.waitForLine(QStringLiteral("holding true")));
+        QCOMPARE(ask({}, env), QStringLiteral("answers false false"));
+        QVERIFY(QFileInfo(strExpected).isDir());
+        QVERIFY(!QDir(strExpected).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+        holder.quit();
+        QVERIFY(holder.waitForExit());
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include "NyProductInfo.h"
 #include "NyResourceMgr.h"
+#include "NySingleInstance.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -25,7 +26,7 @@ namespace {
 
 QString handOverKey()
 {
-    return HandOver::segmentKey(NyProductInfo::instance()->GUID(QString()));
+    return HandOver::channelPath(NySingleInstance::sessionFolder(), NyProductInfo::instance()->GUID(QString()));
 }
 
 } // namespace
@@ -243,10 +244,8 @@ void TestOpenFlowRequests::handOver()
     QFETCH(QString, strOpened);
     QFETCH(QStringList, listBoxes);
 
-    HandOverSegment segment(handOverKey());
-    segment.open();
-    QVERIFY(segment.isAttached());
-    QVERIFY(segment.write(strWritten));
+    HandOverChannel channel(handOverKey());
+    QVERIFY(channel.write(strWritten));
 
     // The window reads the segment every second once it has started up.
     QTRY_COMPARE_WITH_TIMEOUT(opens(), QStringList{strOpened}, 10000);
@@ -256,10 +255,9 @@ void TestOpenFlowRequests::handOver()
 
 void TestOpenFlowRequests::handOverOfMissingPathStays()
 {
-    HandOverSegment segment(handOverKey());
-    segment.open();
+    HandOverChannel channel(handOverKey());
     const QString strMissing = m_dir.filePath(QStringLiteral("not there yet.mp4"));
-    QVERIFY(segment.write(strMissing));
+    QVERIFY(channel.write(strMissing));
     // Long enough for the first reads of the window.
     QTest::qWait(3000);
     QVERIFY(opens().isEmpty());

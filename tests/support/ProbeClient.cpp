@@ -46,7 +46,7 @@ bool PlayerProcess::start(const QStringList& listArgs, int nTimeoutMs)
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(m_extraEnvironment);
     m_process.setProcessEnvironment(env);
-    m_process.start(loaderPath(), listArgs);
+    m_process.start(m_strLoader.isEmpty() ? loaderPath() : m_strLoader, listArgs);
     if (!m_process.waitForStarted(10000))
         return false;
     QElapsedTimer clock;

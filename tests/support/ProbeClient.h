@@ -56,12 +56,15 @@ public:
     QString socketName() const { return m_strSocket; }
     // Added to the player's environment at the next start.
     void setEnvironmentValue(const QString& strName, const QString& strValue);
+    // Another launcher to start (a copy of the application folder).
+    void setLoaderPath(const QString& strLoader) { m_strLoader = strLoader; }
 
 private:
     QProcess m_process;
     QProcessEnvironment m_extraEnvironment;
     QLocalSocket m_socket;
     QString m_strSocket;
+    QString m_strLoader;
 };
 
 // The Loader program and the preloaded hook library.

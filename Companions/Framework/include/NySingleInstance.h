@@ -8,22 +8,36 @@ class QLocalSocket;
 class QLockFile;
 class QWidget;
 
-// One running player per user session: a lock file in the runtime folder,
+// One running player per user session: a lock file in the session folder,
 // and a local socket through which a later process asks the running one to
-// bring its window to the front.
+// bring its window to the front (and to look for a handed-over file).
 class NySingleInstance : public QObject
 {
     Q_OBJECT
 public:
     static NySingleInstance* instance();
 
+    // The folder private to this user that holds the guard (and whatever
+    // else instances of one session share): XDG_RUNTIME_DIR when it is the
+    // user's own with mode 0700, else a folder of the user's own made in the
+    // temporary folder (or, when that name is taken, in the cache folder)
+    // with mode 0700. Empty when none of them is private.
+    static QString sessionFolder();
+
     // True for the process holding the guard. Any other process gets true
     // once (its first call) when it was started with a file argument, so
     // that it can hand the file over, and false otherwise; each false
     // answer brings the running window to the front.
     bool isAppRunnabled();
+    // True once this process holds the guard (or runs unguarded).
+    bool isOwner() const { return m_bOwner; }
     void setTopLevelWidget(QWidget* pWidget);
     void release();
+
+signals:
+    // A later process asked the running one to come to the front; it has
+    // written its file (if any) for hand-over before asking.
+    void secondInstanceAsked();
 
 private slots:
     void onNewConnection();
@@ -31,6 +45,7 @@ private slots:
 
 private:
     explicit NySingleInstance(QObject* parent = nullptr);
+    static QString chooseSessionFolder(const QString& strRuntime);
     ~NySingleInstance() override;
     bool tryAcquire();
     void askRunningToRaise();

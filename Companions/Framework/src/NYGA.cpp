@@ -1,5 +1,6 @@
 #include "NYGA.h"
 
+#include "FrameworkLog.h"
 #include "NyProductInfo.h"
 #include "NyResourceMgr.h"
 
@@ -34,8 +35,11 @@ void NYGA::startService(int nMode)
 
 void NYGA::stopService()
 {
-    QMutexLocker lock(&m_mutex);
-    m_bRunning = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_bRunning = false;
+    }
+    frameworkLog(QStringLiteral("usage service stopped"));
 }
 
 void NYGA::startOneceTimeCheck()

@@ -5,6 +5,7 @@
 #include "NyProductInfo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -13,18 +14,46 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kConnectTimeoutMs = 2000;
 
+// A folder that only this user can enter, list or change: a real folder
+// (lstat: a symbolic link planted in a shared folder does not count) owned
+// by the effective user with no rights for group or others.
+bool isPrivateFolder(const QString& strPath, bool bFollowLink)
+{
+    struct stat st
+    {
+    };
+    const QByteArray baPath = QFile::encodeName(strPath);
+    const int nResult = bFollowLink ? ::stat(baPath.constData(), &st) : ::lstat(baPath.constData(), &st);
+    return nResult == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// Makes (or takes back) a folder of the user's own. A folder of that name
+// that belongs to someone else, or is no folder, is left alone and refused.
+bool makePrivateFolder(const QString& strPath)
+{
+    const QByteArray baPath = QFile::encodeName(strPath);
+    if (::mkdir(baPath.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st
+    {
+    };
+    if (::lstat(baPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(baPath.constData(), 0700) != 0)
+        return false;
+    return isPrivateFolder(strPath, false);
+}
+
 QString runtimeFolder()
 {
-    QString strDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (strDir.isEmpty())
-        strDir = QDir::tempPath();
-    return strDir;
+    return NySingleInstance::sessionFolder();
 }
 
 // The GUID without braces and dashes: a safe file name part.
@@ -46,8 +75,7 @@ QString lockFilePath()
 
 QString serverPath()
 {
-    return runtimeFolder() + QStringLiteral("/reelhall-") + guidTag() + QLatin1Char('-') +
-           QString::number(::getuid()) + QStringLiteral(".sock");
+    return runtimeFolder() + QStringLiteral("/reelhall-") + guidTag() + QStringLiteral(".sock");
 }
 
 bool isProcessGone(qint64 nPid)
@@ -65,6 +93,43 @@ void bringToFront(QWidget* pWidget)
 }
 
 } // namespace
+
+QString NySingleInstance::sessionFolder()
+{
+    // Asked on every hand-over read: the choice is kept while the
+    // environment and the folder stay as they were.
+    static QString s_strAskedFor;
+    static QString s_strChosen;
+    const QString strRuntime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    const QString strAskedFor = strRuntime + QLatin1Char('\n') + QDir::tempPath();
+    if (strAskedFor == s_strAskedFor && !s_strChosen.isEmpty() && isPrivateFolder(s_strChosen, true))
+        return s_strChosen;
+    s_strAskedFor = strAskedFor;
+    s_strChosen = chooseSessionFolder(strRuntime);
+    return s_strChosen;
+}
+
+QString NySingleInstance::chooseSessionFolder(const QString& strRuntime)
+{
+    if (!strRuntime.isEmpty()) {
+        if (isPrivateFolder(strRuntime, true))
+            return strRuntime;
+        frameworkLog(QStringLiteral("single instance: %1 is not private to this user").arg(strRuntime));
+    }
+    // The user's id names the fallback, so users never meet in it.
+    const QString strUid = QString::number(::geteuid());
+    const QString strTemp = QDir::tempPath() + QStringLiteral("/reelhall-") + strUid;
+    if (makePrivateFolder(strTemp))
+        return strTemp;
+    frameworkLog(QStringLiteral("single instance: %1 is not private to this user").arg(strTemp));
+    const QString strCache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!strCache.isEmpty() && QDir().mkpath(strCache)) {
+        const QString strOwn = strCache + QStringLiteral("/reelhall-runtime-") + strUid;
+        if (makePrivateFolder(strOwn))
+            return strOwn;
+    }
+    return QString();
+}
 
 NySingleInstance* NySingleInstance::instance()
 {
@@ -98,8 +163,13 @@ bool NySingleInstance::isAppRunnabled()
 
 bool NySingleInstance::tryAcquire()
 {
+    if (runtimeFolder().isEmpty()) {
+        // No folder private to the user: a guard anyone could hold or fake
+        // would be worse than none. The player runs unguarded.
+        frameworkLog(QStringLiteral("single instance: no private folder; running unguarded"));
+        return true;
+    }
     const QString strLockPath = lockFilePath();
-    QDir().mkpath(runtimeFolder());
     auto* pLock = new QLockFile(strLockPath);
     // Never stale by age: a player may run for days. A dead owner is still detected.
     pLock->setStaleLockTime(0);
@@ -179,6 +249,7 @@ void NySingleInstance::onClientRequest(QLocalSocket* pSocket)
             bringToFront(m_pTopLevel);
         else
             m_bRaisePending = true;
+        emit secondInstanceAsked();
     }
     if (pSocket->bytesAvailable() > 64)
         pSocket->abort();
@@ -204,6 +275,7 @@ void NySingleInstance::release()
         m_pLock->unlock();
         delete m_pLock;
         m_pLock = nullptr;
+        frameworkLog(QStringLiteral("single instance: released"));
     }
     m_bOwner = false;
 }
