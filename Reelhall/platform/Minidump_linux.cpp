@@ -594,7 +594,8 @@ uint32_t appendMemoryList(DumpFile& file, size_t nThreads, uint32_t& nSize)
             g_memoryRanges[nCount++] = g_memoryRanges[i];
     }
     nSize = 4 + nCount * static_cast<uint32_t>(sizeof(DumpMemory));
-    const uint32_t nRva = file.append(&nCount, 4);
+    const uint32_t nRva = file.reserve(nSize);
+    file.writeAt(nRva, &nCount, 4);
     file.writeAt(nRva + 4, g_memoryRanges, nCount * sizeof(DumpMemory));
     return nRva;
 }

@@ -25,9 +25,10 @@ QMessageBox* create(const QString& strReport)
     } else {
         pBox->setText(strText);
     }
-    // Above every other window, as a system-modal box would be.
-    pBox->setWindowFlags(pBox->windowFlags() | Qt::WindowStaysOnTopHint);
+    // Above every other window, as a system-modal box would be. The
+    // modality comes first: setting it resets the window flags.
     pBox->setWindowModality(Qt::ApplicationModal);
+    pBox->setWindowFlags(pBox->windowFlags() | Qt::WindowStaysOnTopHint);
     return pBox;
 }
 
