@@ -41,8 +41,11 @@ CrashRun::CrashRun(int nOptions)
         QDir().mkpath(strRoot + QLatin1Char('/') + QLatin1String(strSub));
     if (nOptions & LogFilesFolder)
         QDir().mkpath(strRoot + QStringLiteral("/home/Documents/Log Files"));
-    m_bReady = copyProgram(rhtest::binDir() + QStringLiteral("/crash_helper"), programPath()) &&
-               copyProgram(rhtest::binDir() + QStringLiteral("/box_recorder"), programFolder() + QStringLiteral("/Faultbox"));
+    m_bReady = copyProgram(rhtest::binDir() + QStringLiteral("/crash_helper"), programPath());
+    if (!(nOptions & NoBox)) {
+        const QString strBox = (nOptions & RealBox) ? QStringLiteral("/Faultbox") : QStringLiteral("/box_recorder");
+        m_bReady = m_bReady && copyProgram(rhtest::binDir() + strBox, programFolder() + QStringLiteral("/Faultbox"));
+    }
     if (nOptions & ReadOnlyProgramFolder) {
         m_bOtherUser = geteuid() == 0;
         QFile::setPermissions(strRoot, kOpenFolder);
@@ -60,6 +63,10 @@ CrashRun::CrashRun(int nOptions)
 
 CrashRun::~CrashRun()
 {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
     // Writable again, so that the folder can be removed.
     QFile::setPermissions(programFolder(), kOpenFolder);
 }
@@ -81,35 +88,45 @@ QString CrashRun::documentsDumpPath() const
 
 void CrashRun::run(const QStringList& listArguments, int nWaitMs)
 {
+    start(listArguments);
+    finish(nWaitMs);
+}
+
+void CrashRun::start(const QStringList& listArguments)
+{
     const QString strRoot = m_dir.path();
-    const QString strRecord = strRoot + QStringLiteral("/out/box.txt");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), strRoot + QStringLiteral("/home"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), strRoot + QStringLiteral("/home/.config"));
     environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
     environment.insert(QStringLiteral("LD_LIBRARY_PATH"), rhtest::binDir());
-    environment.insert(QStringLiteral("RH_BOX_RECORD"), strRecord);
+    environment.insert(QStringLiteral("RH_BOX_RECORD"), strRoot + QStringLiteral("/out/box.txt"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(strRoot);
+    m_process.setProcessEnvironment(environment);
+    m_process.setWorkingDirectory(strRoot);
     if (m_bOtherUser) {
-        process.start(QStringLiteral("setpriv"),
-                      QStringList{QStringLiteral("--reuid=%1").arg(kOtherUser), QStringLiteral("--regid=%1").arg(kOtherUser),
-                                  QStringLiteral("--clear-groups"), QStringLiteral("--"), programPath()} +
-                          listArguments);
+        m_process.start(QStringLiteral("setpriv"),
+                        QStringList{QStringLiteral("--reuid=%1").arg(kOtherUser),
+                                    QStringLiteral("--regid=%1").arg(kOtherUser), QStringLiteral("--clear-groups"),
+                                    QStringLiteral("--"), programPath()} +
+                            listArguments);
     } else {
-        process.start(programPath(), listArguments);
+        m_process.start(programPath(), listArguments);
     }
-    bFinished = process.waitForFinished(nWaitMs);
+}
+
+void CrashRun::finish(int nWaitMs)
+{
+    bFinished = m_process.waitForFinished(nWaitMs);
     if (!bFinished) {
-        process.kill();
-        process.waitForFinished(5000);
+        m_process.kill();
+        m_process.waitForFinished(5000);
     }
-    nExitCode = process.exitCode();
-    exitStatus = process.exitStatus();
-    strStandardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
-    strStandardError = QString::fromLocal8Bit(process.readAllStandardError());
+    nExitCode = m_process.exitCode();
+    exitStatus = m_process.exitStatus();
+    strStandardOutput = QString::fromLocal8Bit(m_process.readAllStandardOutput());
+    strStandardError = QString::fromLocal8Bit(m_process.readAllStandardError());
     const QRegularExpression idLine(QStringLiteral("^(main-thread|fault-thread) (\\d+)$"),
                                     QRegularExpression::MultilineOption);
     for (auto it = idLine.globalMatch(strStandardOutput); it.hasNext();) {
@@ -119,7 +136,7 @@ void CrashRun::run(const QStringList& listArguments, int nWaitMs)
         else
             listFaultThreadIds.append(match.captured(2).toInt());
     }
-    QFile record(strRecord);
+    QFile record(m_dir.path() + QStringLiteral("/out/box.txt"));
     if (record.open(QIODevice::ReadOnly))
         report = record.readAll();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,8 @@ public:
         Plain = 0,
         ReadOnlyProgramFolder = 1, // the helper's folder cannot be written by the child
         LogFilesFolder = 2,        // "Log Files" exists in the documents folder
+        RealBox = 4,               // the product's own box program instead of the recorder
+        NoBox = 8,                 // no box program at all
     };
 
     explicit CrashRun(int nOptions = Plain);
@@ -23,6 +26,10 @@ public:
     bool isReady() const { return m_bReady; }
     // Runs the helper with the arguments and waits for its end (at most nWaitMs).
     void run(const QStringList& listArguments, int nWaitMs = 60000);
+    // The same in two steps.
+    void start(const QStringList& listArguments);
+    void finish(int nWaitMs = 60000);
+    QProcess& process() { return m_process; }
 
     QString programPath() const;
     QString programFolder() const;
@@ -39,6 +46,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QProcess m_process;
     bool m_bReady = false;
     bool m_bOtherUser = false;
 };

@@ -6,9 +6,12 @@
 #include "platform/CrashHandler.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -45,6 +48,8 @@ private slots:
     void unwritableProgramFolder_data();
     void unwritableProgramFolder();
     void faultOnEngineThread();
+    void waitsForTheBoxThenEnds();
+    void endsWithoutABoxProgram();
 };
 
 void TestCrashReport::checkReport(const CrashRun& run, const QString& strDump, quint32 nCode, bool bSignal)
@@ -258,6 +263,70 @@ void TestCrashReport::faultOnEngineThread()
     }
     QVERIFY(nWithStack >= 2);
     QVERIFY(hasModule(dump, QStringLiteral("libvlccore.so")));
+}
+
+namespace {
+
+// The process whose parent is nParent, or 0.
+qint64 childOf(qint64 nParent)
+{
+    const QStringList listEntries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& strEntry : listEntries) {
+        bool bNumber = false;
+        const qint64 nPid = strEntry.toLongLong(&bNumber);
+        if (!bNumber)
+            continue;
+        const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(nPid));
+        // "pid (name) state ppid ...": the name may hold blanks.
+        const QList<QByteArray> listFields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (listFields.size() > 1 && listFields[1].toLongLong() == nParent)
+            return nPid;
+    }
+    return 0;
+}
+
+} // namespace
+
+void TestCrashReport::waitsForTheBoxThenEnds()
+{
+    CrashRun run(CrashRun::RealBox);
+    QVERIFY(run.isReady());
+    run.start({QStringLiteral("null-main")});
+    QVERIFY(run.process().waitForStarted());
+    const qint64 nHelper = run.process().processId();
+    qint64 nBox = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((nBox = childOf(nHelper)) != 0, 30000);
+    // The box program got the report as its argument.
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(QStringLiteral("/proc/%1/cmdline").arg(nBox)).startsWith(
+                                 QFile::encodeName(run.programFolder() + QStringLiteral("/Faultbox"))),
+                             30000);
+    const QList<QByteArray> listArguments = readFile(QStringLiteral("/proc/%1/cmdline").arg(nBox)).split('\0');
+    QVERIFY(listArguments.size() >= 2);
+    QVERIFY(listArguments[1].startsWith("Application fault!\r\nPlease send this file to us:\r\n" +
+                                        QFile::encodeName(run.programPath()) + ".mdmp\r\n"));
+    // The dying process stays until the box is closed.
+    QCOMPARE(run.process().state(), QProcess::Running);
+    QVERIFY(kill(pid_t(nBox), SIGTERM) == 0);
+    run.finish();
+    QVERIFY(run.bFinished);
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(run.nExitCode, Platform::kCrashExitStatus);
+}
+
+void TestCrashReport::endsWithoutABoxProgram()
+{
+    CrashRun run(CrashRun::NoBox);
+    QVERIFY(run.isReady());
+    run.run({QStringLiteral("divide")});
+    QVERIFY(run.bFinished);
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(run.nExitCode, Platform::kCrashExitStatus);
+    QVERIFY(run.report.isEmpty());
+    // The report still reaches the standard error output, and the dump is written.
+    QVERIFY(run.strStandardError.contains(QLatin1String("Exception code:0xc0000094")));
+    MinidumpReader dump;
+    QVERIFY(dump.parse(readFile(run.programPath() + QStringLiteral(".mdmp"))));
+    QCOMPARE(dump.nExceptionCode, 0xC0000094u);
 }
 
 RH_TEST_MAIN(TestCrashReport)
