@@ -50,6 +50,16 @@ int recurse(int nDepth)
     return recurse(nDepth + 1) + buffer[0];
 }
 
+// No usable stack or frame pointer: walking the stack faults again, inside
+// the handler.
+[[noreturn]] void faultWithoutStack()
+{
+    __asm__ volatile("mov $0x100, %%rsp\n\t"
+                     "mov $0x100, %%rbp\n\t"
+                     "movl $1, 0x200000\n\t" ::: "memory");
+    __builtin_unreachable();
+}
+
 void readPastFileEnd()
 {
     char strPath[] = "/tmp/rh-crash-bus-XXXXXX";
@@ -170,6 +180,9 @@ int main(int argc, char** argv)
     } else if (!std::strcmp(strMode, "breakpoint")) {
         announce("fault-thread");
         __asm__ volatile("int3");
+    } else if (!std::strcmp(strMode, "fault-in-handler")) {
+        announce("fault-thread");
+        faultWithoutStack();
     } else if (!std::strcmp(strMode, "bus")) {
         announce("fault-thread");
         readPastFileEnd();

@@ -45,6 +45,7 @@ private slots:
     void faultsAreReported();
     void deepStackStopsAtReportLimit();
     void twoFaultingThreadsGiveOneReport();
+    void secondFaultEndsAtOnce();
     void unwritableProgramFolder_data();
     void unwritableProgramFolder();
     void faultOnEngineThread();
@@ -207,6 +208,23 @@ void TestCrashReport::twoFaultingThreadsGiveOneReport()
     checkReport(run, run.programPath() + QStringLiteral(".mdmp"), 0xC0000005u, true);
     // One box only: the second thread waited for the first report.
     QCOMPARE(run.strStandardError.count(QStringLiteral("Application fault!")), 1);
+}
+
+void TestCrashReport::secondFaultEndsAtOnce()
+{
+    CrashRun run;
+    QVERIFY(run.isReady());
+    run.run({QStringLiteral("fault-in-handler")});
+    QVERIFY2(run.bFinished, "the handler hung after its own fault");
+    QCOMPARE(run.exitStatus, QProcess::NormalExit);
+    QCOMPARE(run.nExitCode, Platform::kCrashExitStatus);
+    // The dump came before the stack walk that faulted; the box never did.
+    QVERIFY(run.report.isEmpty());
+    MinidumpReader dump;
+    QVERIFY2(dump.parse(readFile(run.programPath() + QStringLiteral(".mdmp"))), qPrintable(dump.error()));
+    QCOMPARE(dump.nExceptionCode, 0xC0000005u);
+    QCOMPARE(dump.listExceptionParameters, (QVector<quint64>{1, 0x200000}));
+    QCOMPARE(dump.listThreads.value(0).nRsp, quint64(0x100));
 }
 
 void TestCrashReport::unwritableProgramFolder_data()
