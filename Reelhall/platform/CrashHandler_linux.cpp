@@ -1,5 +1,4 @@
 #include "CrashHandler.h"
-
 #include "ElfSymbols.h"
 #include "FaultText.h"
 #include "Minidump.h"
@@ -11,10 +10,9 @@
 #include <csignal>
 #include <cstdint>
 #include <exception>
-#include <new>
-
 #include <execinfo.h>
 #include <fcntl.h>
+#include <new>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -75,7 +73,8 @@ void writeAll(int fd, const char* pData, size_t nSize)
 
 void* newFaultStack(size_t nSize)
 {
-    void* pStack = mmap(nullptr, nSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    void* pStack =
+        mmap(nullptr, nSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (pStack == MAP_FAILED)
         return nullptr;
     stack_t stack{};
@@ -274,7 +273,9 @@ bool installCrashHandler(const char* strDumpPath, const char* strFallbackDumpPat
     // The main thread's stack for the handler lives as long as the process.
     newFaultStack(kFaultStackSize);
 
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_sigaction = onFatalSignal;
     // NODEFER: a fault inside the handler reaches it again and ends the process.
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;

@@ -1,5 +1,4 @@
 #include "ElfSymbols.h"
-
 #include "ProcMaps.h"
 
 #include <elf.h>
@@ -47,7 +46,63 @@ uint64_t gnuHashSymbolCount(const ProcMaps& maps, uint64_t nTable)
     }
 }
 
+// The image's ELF header and program headers, and the difference between its
+// addresses in memory and in the file's layout.
+bool imageHeaders(const ProcMaps& maps, uint64_t nBase, const Elf64_Ehdr*& pHeader, const Elf64_Phdr*& pPrograms,
+                  uint64_t& nBias)
+{
+    pHeader = readable<Elf64_Ehdr>(maps, nBase);
+    if (!pHeader || pHeader->e_ident[EI_MAG0] != ELFMAG0 || pHeader->e_ident[EI_MAG1] != ELFMAG1 ||
+        pHeader->e_ident[EI_MAG2] != ELFMAG2 || pHeader->e_ident[EI_MAG3] != ELFMAG3 ||
+        pHeader->e_ident[EI_CLASS] != ELFCLASS64)
+        return false;
+    pPrograms = readable<Elf64_Phdr>(maps, nBase + pHeader->e_phoff, pHeader->e_phnum);
+    if (!pPrograms)
+        return false;
+    for (int i = 0; i < pHeader->e_phnum; ++i) {
+        if (pPrograms[i].p_type == PT_LOAD) {
+            nBias = nBase - (pPrograms[i].p_vaddr - pPrograms[i].p_offset);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+size_t loadedBuildId(const ProcMaps& maps, uint64_t nBase, const uint8_t** ppId)
+{
+    const Elf64_Ehdr* pHeader = nullptr;
+    const Elf64_Phdr* pPrograms = nullptr;
+    uint64_t nBias = 0;
+    if (!imageHeaders(maps, nBase, pHeader, pPrograms, nBias))
+        return 0;
+    for (int i = 0; i < pHeader->e_phnum; ++i) {
+        if (pPrograms[i].p_type != PT_NOTE)
+            continue;
+        uint64_t nAt = nBias + pPrograms[i].p_vaddr;
+        const uint64_t nEnd = nAt + pPrograms[i].p_memsz;
+        while (nAt + sizeof(Elf64_Nhdr) <= nEnd) {
+            const Elf64_Nhdr* pNote = readable<Elf64_Nhdr>(maps, nAt);
+            if (!pNote)
+                break;
+            const uint64_t nName = nAt + sizeof(Elf64_Nhdr);
+            const uint64_t nDescription = nName + ((pNote->n_namesz + 3u) & ~3u);
+            const uint64_t nNext = nDescription + ((pNote->n_descsz + 3u) & ~3u);
+            if (nNext > nEnd)
+                break;
+            const char* pName = readable<char>(maps, nName, 4);
+            if (pNote->n_type == NT_GNU_BUILD_ID && pNote->n_namesz == 4 && pName && pName[0] == 'G' &&
+                pName[1] == 'N' && pName[2] == 'U' && pName[3] == '\0' &&
+                readable<uint8_t>(maps, nDescription, pNote->n_descsz)) {
+                *ppId = reinterpret_cast<const uint8_t*>(nDescription);
+                return pNote->n_descsz;
+            }
+            nAt = nNext;
+        }
+    }
+    return 0;
+}
 
 const char* exportedFunctionAt(const ProcMaps& maps, uint64_t nAddress)
 {
@@ -60,31 +115,22 @@ const char* exportedFunctionAt(const ProcMaps& maps, uint64_t nAddress)
         --pFirst;
     if (pFirst->nOffset != 0)
         return nullptr;
-    const uint64_t nBase = pFirst->nStart;
-    const Elf64_Ehdr* pHeader = readable<Elf64_Ehdr>(maps, nBase);
-    if (!pHeader || pHeader->e_ident[EI_MAG0] != ELFMAG0 || pHeader->e_ident[EI_MAG1] != ELFMAG1 ||
-        pHeader->e_ident[EI_MAG2] != ELFMAG2 || pHeader->e_ident[EI_MAG3] != ELFMAG3 ||
-        pHeader->e_ident[EI_CLASS] != ELFCLASS64)
-        return nullptr;
-    const Elf64_Phdr* pPrograms = readable<Elf64_Phdr>(maps, nBase + pHeader->e_phoff, pHeader->e_phnum);
-    if (!pPrograms)
-        return nullptr;
+    const Elf64_Ehdr* pHeader = nullptr;
+    const Elf64_Phdr* pPrograms = nullptr;
     uint64_t nBias = 0;
-    bool bBias = false;
+    if (!imageHeaders(maps, pFirst->nStart, pHeader, pPrograms, nBias))
+        return nullptr;
     uint64_t nDynamic = 0;
     for (int i = 0; i < pHeader->e_phnum; ++i) {
-        if (pPrograms[i].p_type == PT_LOAD && !bBias) {
-            nBias = nBase - (pPrograms[i].p_vaddr - pPrograms[i].p_offset);
-            bBias = true;
-        } else if (pPrograms[i].p_type == PT_DYNAMIC) {
+        if (pPrograms[i].p_type == PT_DYNAMIC)
             nDynamic = pPrograms[i].p_vaddr;
-        }
     }
-    if (!bBias || nDynamic == 0)
+    if (nDynamic == 0)
         return nullptr;
 
     uint64_t nSymbols = 0, nStrings = 0, nStringsSize = 0, nGnuHash = 0, nHash = 0;
-    for (const Elf64_Dyn* pEntry = readable<Elf64_Dyn>(maps, nBias + nDynamic); pEntry && pEntry->d_tag != DT_NULL;
+    for (const Elf64_Dyn* pEntry = readable<Elf64_Dyn>(maps, nBias + nDynamic);
+         pEntry && pEntry->d_tag != DT_NULL;
          pEntry = readable<Elf64_Dyn>(maps, reinterpret_cast<uint64_t>(pEntry + 1))) {
         // The dynamic linker has made most addresses absolute; some systems leave them relative.
         uint64_t nValue = pEntry->d_un.d_ptr;
@@ -125,7 +171,8 @@ const char* exportedFunctionAt(const ProcMaps& maps, uint64_t nAddress)
     for (uint64_t i = 0; i < nCount; ++i) {
         const Elf64_Sym& symbol = pSymbols[i];
         const int nType = ELF64_ST_TYPE(symbol.st_info);
-        if ((nType != STT_FUNC && nType != STT_GNU_IFUNC) || symbol.st_shndx == SHN_UNDEF || symbol.st_value == 0)
+        if ((nType != STT_FUNC && nType != STT_GNU_IFUNC) || symbol.st_shndx == SHN_UNDEF ||
+            symbol.st_value == 0)
             continue;
         const uint64_t nStart = nBias + symbol.st_value;
         if (nAddress < nStart)

@@ -14,31 +14,40 @@ struct CodeText
 
 const CodeText kCodeTexts[] = {
     {0x80000001u, "The thread accessed memory allocated with the PAGE_GUARD modifier."},
-    {0x80000002u, "The thread attempts to read or write data that is misaligned on hardware that does not "
-                  "provide alignment. For example, 16-bit values must be aligned on 2-byte boundaries, 32-bit "
-                  "values on 4-byte boundaries, and so on."},
+    {0x80000002u,
+     "The thread attempts to read or write data that is misaligned on hardware that does not "
+     "provide alignment. For example, 16-bit values must be aligned on 2-byte boundaries, 32-bit "
+     "values on 4-byte boundaries, and so on."},
     {0x80000003u, "A breakpoint is encountered."},
-    {0x80000004u, "A trace trap or other single instruction mechanism signals that one instruction is executed."},
+    {0x80000004u,
+     "A trace trap or other single instruction mechanism signals that one instruction is executed."},
     {0x80000029u, "A frame consolidation has been executed."},
     {0xC0000005u, "The thread attempts to read from or write to a virtual address for which it does not have "
                   "access."},
-    {0xC0000006u, "The thread tries to access a page that is not present, and the system is unable to load the "
-                  "page. For example, this exception might occur if a network connection is lost while running "
-                  "a program over a network."},
-    {0xC0000008u, "The thread used a handle to a kernel object that was invalid (probably because it had been "
-                  "closed.)"},
+    {0xC0000006u,
+     "The thread tries to access a page that is not present, and the system is unable to load the "
+     "page. For example, this exception might occur if a network connection is lost while running "
+     "a program over a network."},
+    {0xC0000008u,
+     "The thread used a handle to a kernel object that was invalid (probably because it had been "
+     "closed.)"},
     {0xC000001Du, "The thread tries to execute an invalid instruction."},
-    {0xC0000024u, "There is a mismatch between the type of object required by the requested operation and the "
-                  "type of object that is specified in the request."},
+    {0xC0000024u,
+     "There is a mismatch between the type of object required by the requested operation and the "
+     "type of object that is specified in the request."},
     {0xC0000025u, "The thread attempts to continue execution after a non-continuable exception occurs."},
-    {0xC0000026u, "An exception handler returns an invalid disposition to the exception dispatcher. Programmers "
-                  "using a high-level language such as C should never encounter this exception."},
+    {0xC0000026u,
+     "An exception handler returns an invalid disposition to the exception dispatcher. Programmers "
+     "using a high-level language such as C should never encounter this exception."},
     {0xC000008Cu, "The thread attempts to access an array element that is out of bounds, and the underlying "
                   "hardware supports bounds checking."},
-    {0xC000008Du, "One of the operands in a floating point operation is denormal. A denormal value is one that "
-                  "is too small to represent as a standard floating point value."},
-    {0xC000008Eu, "The thread attempts to divide a floating point value by a floating point divisor of 0 (zero)."},
-    {0xC000008Fu, "The result of a floating point operation cannot be represented exactly as a decimal fraction."},
+    {0xC000008Du,
+     "One of the operands in a floating point operation is denormal. A denormal value is one that "
+     "is too small to represent as a standard floating point value."},
+    {0xC000008Eu,
+     "The thread attempts to divide a floating point value by a floating point divisor of 0 (zero)."},
+    {0xC000008Fu,
+     "The result of a floating point operation cannot be represented exactly as a decimal fraction."},
     {0xC0000090u, "A floating point exception that is not included in this list."},
     {0xC0000091u, "The exponent of a floating point operation is greater than the magnitude allowed by the "
                   "corresponding type."},
@@ -48,8 +57,9 @@ const CodeText kCodeTexts[] = {
     {0xC0000094u, "The thread attempts to divide an integer value by an integer divisor of 0 (zero)."},
     {0xC0000095u, "The result of an integer operation causes a carry out of the most significant bit of the "
                   "result."},
-    {0xC0000096u, "The thread attempts to execute an instruction with an operation that is not allowed in the "
-                  "current computer mode."},
+    {0xC0000096u,
+     "The thread attempts to execute an instruction with an operation that is not allowed in the "
+     "current computer mode."},
     {0xC00000FDu, "The thread uses up its stack."},
     {0xE06D7363u, "C++ Exception !"},
 };

@@ -9,7 +9,8 @@
 namespace Platform {
 
 // Codes of the fault table (the values the other platform's exceptions carry).
-enum FaultCode : uint32_t {
+enum FaultCode : uint32_t
+{
     kFaultBreakpoint = 0x80000003u,
     kFaultMisaligned = 0x80000002u,
     kFaultAccessViolation = 0xC0000005u,

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <ucontext.h>
 
 // A minidump writer for the fault handler: the public Microsoft minidump
@@ -30,7 +29,8 @@ struct MinidumpFault
 bool writeMinidump(int fd, const MinidumpFault& fault, const ProcMaps& maps, int nProcessors);
 
 // The stream types the writer produces.
-enum MinidumpStream : uint32_t {
+enum MinidumpStream : uint32_t
+{
     kStreamThreadList = 3,
     kStreamModuleList = 4,
     kStreamMemoryList = 5,
@@ -44,5 +44,6 @@ constexpr uint32_t kMinidumpVersion = 0xA793u;
 constexpr uint16_t kMinidumpCpuAmd64 = 9;
 constexpr uint32_t kMinidumpOsLinux = 0x8201u;
 constexpr uint32_t kAmd64ContextSize = 1232;
+constexpr uint32_t kCodeViewElf = 0x4270454Cu; // "BpEL"
 
 } // namespace Platform

@@ -1,11 +1,10 @@
 #include "Minidump.h"
-
+#include "ElfSymbols.h"
 #include "ProcMaps.h"
 
 #include <cerrno>
 #include <cstddef>
 #include <ctime>
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -323,7 +322,8 @@ uint32_t appendSystemInfo(DumpFile& file, int nProcessors)
     DumpSystemInfo info;
     zeroBytes(&info, sizeof info);
     info.nProcessorArchitecture = kMinidumpCpuAmd64;
-    info.nNumberOfProcessors = static_cast<uint8_t>(nProcessors > 255 ? 255 : (nProcessors < 1 ? 1 : nProcessors));
+    info.nNumberOfProcessors =
+        static_cast<uint8_t>(nProcessors > 255 ? 255 : (nProcessors < 1 ? 1 : nProcessors));
     info.nProductType = 1; // a workstation
     info.nPlatformId = kMinidumpOsLinux;
 #if defined(__x86_64__)
@@ -640,6 +640,19 @@ uint32_t appendModules(DumpFile& file, const ProcMaps& maps, uint32_t& nSize)
         module.nBaseOfImage = nBase;
         module.nSizeOfImage = static_cast<uint32_t>(nEnd - nBase);
         module.nModuleNameRva = appendString(file, strPath);
+        // The build id, in the record Linux minidump tools know ("BpEL" and the id).
+        const uint8_t* pBuildId = nullptr;
+        const size_t nBuildId = loadedBuildId(maps, nBase, &pBuildId);
+        if (nBuildId > 0 && nBuildId <= 64) {
+            uint8_t record[4 + 64];
+            const uint32_t nSignature = kCodeViewElf;
+            for (size_t i = 0; i < 4; ++i)
+                record[i] = static_cast<uint8_t>(nSignature >> (8 * i));
+            for (size_t i = 0; i < nBuildId; ++i)
+                record[4 + i] = pBuildId[i];
+            module.cvRecord.nDataSize = static_cast<uint32_t>(4 + nBuildId);
+            module.cvRecord.nRva = file.append(record, 4 + nBuildId);
+        }
         file.writeAt(nRva + 4 + nWritten * static_cast<uint32_t>(sizeof module), &module, sizeof module);
     }
     return nRva;

@@ -18,8 +18,9 @@ constexpr uid_t kOtherUser = 65534;
 bool copyProgram(const QString& strFrom, const QString& strTo)
 {
     return QFile::copy(strFrom, strTo) &&
-           QFile::setPermissions(strTo, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+           QFile::setPermissions(strTo, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                            QFile::ExeOther);
 }
 
 bool handTo(const QString& strPath)
@@ -43,8 +44,10 @@ CrashRun::CrashRun(int nOptions)
         QDir().mkpath(strRoot + QStringLiteral("/home/Documents/Log Files"));
     m_bReady = copyProgram(rhtest::binDir() + QStringLiteral("/crash_helper"), programPath());
     if (!(nOptions & NoBox)) {
-        const QString strBox = (nOptions & RealBox) ? QStringLiteral("/Faultbox") : QStringLiteral("/box_recorder");
-        m_bReady = m_bReady && copyProgram(rhtest::binDir() + strBox, programFolder() + QStringLiteral("/Faultbox"));
+        const QString strBox =
+            (nOptions & RealBox) ? QStringLiteral("/Faultbox") : QStringLiteral("/box_recorder");
+        m_bReady =
+            m_bReady && copyProgram(rhtest::binDir() + strBox, programFolder() + QStringLiteral("/Faultbox"));
     }
     if (nOptions & ReadOnlyProgramFolder) {
         m_bOtherUser = geteuid() == 0;
@@ -52,7 +55,8 @@ CrashRun::CrashRun(int nOptions)
         QFile::setPermissions(programFolder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         if (m_bOtherUser) {
-            for (const char* strSub : {"home", "home/.config", "home/Documents", "home/Documents/Log Files", "out"}) {
+            for (const char* strSub :
+                 {"home", "home/.config", "home/Documents", "home/Documents/Log Files", "out"}) {
                 const QString strPath = strRoot + QLatin1Char('/') + QLatin1String(strSub);
                 if (QFileInfo::exists(strPath))
                     m_bReady = m_bReady && handTo(strPath);
@@ -108,8 +112,8 @@ void CrashRun::start(const QStringList& listArguments)
     if (m_bOtherUser) {
         m_process.start(QStringLiteral("setpriv"),
                         QStringList{QStringLiteral("--reuid=%1").arg(kOtherUser),
-                                    QStringLiteral("--regid=%1").arg(kOtherUser), QStringLiteral("--clear-groups"),
-                                    QStringLiteral("--"), programPath()} +
+                                    QStringLiteral("--regid=%1").arg(kOtherUser),
+                                    QStringLiteral("--clear-groups"), QStringLiteral("--"), programPath()} +
                             listArguments);
     } else {
         m_process.start(programPath(), listArguments);
@@ -146,9 +150,17 @@ ReportHeader parseReport(const QByteArray& report)
     ReportHeader header;
     const QStringList listLines = QString::fromUtf8(report).split(QStringLiteral("\r\n"));
     // The fixed lines, in their order, with the values between them.
-    const QStringList listExpected = {QStringLiteral("Application fault!"), QStringLiteral("Please send this file to us:"),
-                                      QString(), QStringLiteral("Reference:"), QString(), QStringLiteral("Module:"),
-                                      QString(), QString(), QStringLiteral("Exception:"), QString(), QString(),
+    const QStringList listExpected = {QStringLiteral("Application fault!"),
+                                      QStringLiteral("Please send this file to us:"),
+                                      QString(),
+                                      QStringLiteral("Reference:"),
+                                      QString(),
+                                      QStringLiteral("Module:"),
+                                      QString(),
+                                      QString(),
+                                      QStringLiteral("Exception:"),
+                                      QString(),
+                                      QString(),
                                       QStringLiteral("Call stack:")};
     if (listLines.size() < listExpected.size())
         return header;
@@ -162,7 +174,8 @@ ReportHeader parseReport(const QByteArray& report)
     const QRegularExpressionMatch code =
         QRegularExpression(QStringLiteral("^Exception code:0x([0-9a-f]+)$")).match(listLines[7]);
     const QRegularExpressionMatch threads =
-        QRegularExpression(QStringLiteral("^Exception thead:(\\d+)\\(Main thread=(\\d+)\\)$")).match(listLines[10]);
+        QRegularExpression(QStringLiteral("^Exception thead:(\\d+)\\(Main thread=(\\d+)\\)$"))
+            .match(listLines[10]);
     if (!address.hasMatch() || !code.hasMatch() || !threads.hasMatch())
         return header;
     header.nAddress = address.captured(1).toULongLong(nullptr, 16);

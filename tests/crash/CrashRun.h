@@ -12,7 +12,8 @@
 class CrashRun
 {
 public:
-    enum Options {
+    enum Options
+    {
         Plain = 0,
         ReadOnlyProgramFolder = 1, // the helper's folder cannot be written by the child
         LogFilesFolder = 2,        // "Log Files" exists in the documents folder

@@ -32,7 +32,8 @@ bool MinidumpReader::readString(quint32 nRva, QString& strText)
     const quint32 nBytes = read<quint32>(nRva);
     if (nBytes % 2 != 0 || !inRange(quint64(nRva) + 4, quint64(nBytes) + 2))
         return fail(QStringLiteral("string at %1 out of the file").arg(nRva));
-    strText = QString::fromUtf16(reinterpret_cast<const char16_t*>(m_data.constData() + nRva + 4), int(nBytes / 2));
+    strText =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(m_data.constData() + nRva + 4), int(nBytes / 2));
     if (read<quint16>(quint64(nRva) + 4 + nBytes) != 0)
         return fail(QStringLiteral("string at %1 not terminated").arg(nRva));
     return true;
@@ -123,6 +124,11 @@ bool MinidumpReader::parseModules(quint32 nRva, quint32 nSize)
         module.nSize = read<quint32>(nAt + 8);
         if (!readString(read<quint32>(nAt + 20), module.strName))
             return false;
+        const quint32 nCvSize = read<quint32>(nAt + 76);
+        const quint32 nCvRva = read<quint32>(nAt + 80);
+        if (!inRange(nCvRva, nCvSize))
+            return fail(QStringLiteral("code view record of %1 out of the file").arg(module.strName));
+        module.cvRecord = m_data.mid(int(nCvRva), int(nCvSize));
         listModules.append(module);
     }
     return true;

@@ -22,6 +22,7 @@ struct DumpModuleRecord
     quint64 nBase = 0;
     quint32 nSize = 0;
     QString strName;
+    QByteArray cvRecord;
 };
 
 struct DumpMemoryRecord

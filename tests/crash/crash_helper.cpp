@@ -8,17 +8,16 @@
 
 #include <vlc/vlc.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
+#include <fcntl.h>
 #include <new>
 #include <stdexcept>
-#include <thread>
-
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -56,7 +55,8 @@ int recurse(int nDepth)
 {
     __asm__ volatile("mov $0x100, %%rsp\n\t"
                      "mov $0x100, %%rbp\n\t"
-                     "movl $1, 0x200000\n\t" ::: "memory");
+                     "movl $1, 0x200000\n\t" ::
+                         : "memory");
     __builtin_unreachable();
 }
 
@@ -117,8 +117,9 @@ void* onVideoLock(void*, void** ppPlanes)
 
 int playAndFault(const char* strMedia)
 {
-    const char* const args[] = {"--ignore-config", "--no-video-title-show", "--no-stats", "--no-lua",
-                                "--aout=adummy", "--avcodec-hw=none", "--no-sub-autodetect-file"};
+    const char* const args[] = {
+        "--ignore-config",   "--no-video-title-show",   "--no-stats", "--no-lua", "--aout=adummy",
+        "--avcodec-hw=none", "--no-sub-autodetect-file"};
     libvlc_instance_t* pInstance = libvlc_new(int(sizeof args / sizeof args[0]), args);
     if (!pInstance)
         return 3;

@@ -32,7 +32,8 @@ qint64 childRunning(qint64 nParent, const QString& strProgram)
         const QList<QByteArray> listFields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
         if (listFields.size() < 2 || listFields[1].toLongLong() != nParent)
             continue;
-        if (readFile(QStringLiteral("/proc/%1/cmdline").arg(nPid)).startsWith(QFile::encodeName(strProgram) + '\0'))
+        if (readFile(QStringLiteral("/proc/%1/cmdline").arg(nPid))
+                .startsWith(QFile::encodeName(strProgram) + '\0'))
             return nPid;
     }
     return 0;
@@ -67,11 +68,12 @@ void TestCrashPlayer::faultOfTheGuiThread()
     const QString strBox = rhtest::binDir() + QStringLiteral("/Faultbox");
     qint64 nBox = 0;
     QTRY_VERIFY_WITH_TIMEOUT((nBox = childRunning(nPid, strBox)) != 0, e2e::kStateTimeoutMs);
-    const QList<QByteArray> listArguments = readFile(QStringLiteral("/proc/%1/cmdline").arg(nBox)).split('\0');
+    const QList<QByteArray> listArguments =
+        readFile(QStringLiteral("/proc/%1/cmdline").arg(nBox)).split('\0');
     QVERIFY(listArguments.size() >= 2);
     const QString strReport = QString::fromUtf8(listArguments[1]);
-    QVERIFY2(strReport.startsWith(QStringLiteral("Application fault!\r\nPlease send this file to us:\r\n") + strDump +
-                                  QStringLiteral("\r\n")),
+    QVERIFY2(strReport.startsWith(QStringLiteral("Application fault!\r\nPlease send this file to us:\r\n") +
+                                  strDump + QStringLiteral("\r\n")),
              qPrintable(strReport));
     QVERIFY(strReport.contains(QStringLiteral("\r\nException code:0xc0000005\r\n")));
     // The GUI thread is the process's first thread.

@@ -21,6 +21,17 @@ QByteArray readFile(const QString& strPath)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The GNU build id of an ELF file as binutils reads it, in hexadecimal.
+QByteArray buildIdOf(const QString& strFile)
+{
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("-n"), strFile});
+    readelf.waitForFinished(30000);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("Build ID: ([0-9a-f]+)")).match(QString::fromLatin1(readelf.readAll()));
+    return match.captured(1).toLatin1();
+}
+
 bool hasModule(const MinidumpReader& dump, const QString& strNamePart)
 {
     for (const DumpModuleRecord& module : dump.listModules) {
@@ -101,6 +112,13 @@ void TestCrashReport::checkReport(const CrashRun& run, const QString& strDump, q
 
     QVERIFY(hasModule(dump, run.programPath()));
     QVERIFY(hasModule(dump, QStringLiteral("libc.so")));
+    // Modules carry their build ids for symbol lookup.
+    for (const DumpModuleRecord& module : dump.listModules) {
+        if (module.strName != run.programPath())
+            continue;
+        QVERIFY(module.cvRecord.startsWith("LEpB"));
+        QCOMPARE(module.cvRecord.mid(4).toHex(), buildIdOf(run.programPath()));
+    }
     const DumpModuleRecord* pModule = dump.moduleAt(header.nAddress);
     QVERIFY(pModule);
     QCOMPARE(pModule->strName, header.strModule);
@@ -123,28 +141,38 @@ void TestCrashReport::faultsAreReported_data()
         "The thread attempts to read from or write to a virtual address for which it does not have access.");
     const QString strStack = QStringLiteral("The thread uses up its stack.");
     const QString strCpp = QStringLiteral("C++ Exception !");
-    QTest::newRow("null write, main thread") << "null-main" << 0xC0000005u << strAccess << true << true << strHelper << "";
-    QTest::newRow("null write, other thread") << "null-thread" << 0xC0000005u << strAccess << false << true << strHelper << "";
+    QTest::newRow("null write, main thread")
+        << "null-main" << 0xC0000005u << strAccess << true << true << strHelper << "";
+    QTest::newRow("null write, other thread")
+        << "null-thread" << 0xC0000005u << strAccess << false << true << strHelper << "";
     QTest::newRow("integer divide by zero")
         << "divide" << 0xC0000094u
         << "The thread attempts to divide an integer value by an integer divisor of 0 (zero)." << true << true
         << strHelper << "";
-    QTest::newRow("abort") << "abort" << 0x40000015u << "Unknow code" << true << true << "libc.so" << "abort";
-    QTest::newRow("stack overflow, main thread") << "overflow" << 0xC00000FDu << strStack << true << true << strHelper << "";
+    QTest::newRow("abort") << "abort" << 0x40000015u << "Unknow code" << true << true << "libc.so"
+                           << "abort";
+    QTest::newRow("stack overflow, main thread")
+        << "overflow" << 0xC00000FDu << strStack << true << true << strHelper << "";
     QTest::newRow("stack overflow, other thread")
         << "overflow-thread" << 0xC00000FDu << strStack << false << true << strHelper << "";
     QTest::newRow("uncaught exception")
-        << "exception" << 0xE06D7363u << strCpp << true << false << "libstdc++" << "__cxa_throw";
-    QTest::newRow("failed allocation") << "allocation" << 0xE06D7363u << strCpp << true << false << "libstdc++" << "__cxa_throw";
+        << "exception" << 0xE06D7363u << strCpp << true << false << "libstdc++"
+        << "__cxa_throw";
+    QTest::newRow("failed allocation")
+        << "allocation" << 0xE06D7363u << strCpp << true << false << "libstdc++"
+        << "__cxa_throw";
     QTest::newRow("illegal instruction")
-        << "illegal" << 0xC000001Du << "The thread tries to execute an invalid instruction." << true << true << strHelper << "";
-    QTest::newRow("breakpoint") << "breakpoint" << 0x80000003u << "A breakpoint is encountered." << true << true << strHelper << "";
-    QTest::newRow("page that cannot be loaded")
-        << "bus" << 0xC0000006u
-        << "The thread tries to access a page that is not present, and the system is unable to load the page. For "
-           "example, this exception might occur if a network connection is lost while running a program over a "
-           "network."
-        << true << true << strHelper << "";
+        << "illegal" << 0xC000001Du << "The thread tries to execute an invalid instruction." << true << true
+        << strHelper << "";
+    QTest::newRow("breakpoint") << "breakpoint" << 0x80000003u << "A breakpoint is encountered." << true
+                                << true << strHelper << "";
+    QTest::newRow("page that cannot be loaded") << "bus" << 0xC0000006u
+                                                << "The thread tries to access a page that is not present, "
+                                                   "and the system is unable to load the page. For "
+                                                   "example, this exception might occur if a network "
+                                                   "connection is lost while running a program over a "
+                                                   "network."
+                                                << true << true << strHelper << "";
 }
 
 void TestCrashReport::faultsAreReported()
@@ -171,15 +199,17 @@ void TestCrashReport::faultsAreReported()
     QVERIFY2(QFileInfo(header.strModule).fileName().startsWith(strModule), qPrintable(header.strModule));
     if (bSignal) {
         // The stack starts at the faulting instruction.
-        const QString strAddress = QStringLiteral("%1").arg(header.nAddress, 16, 16, QLatin1Char('0')).toUpper();
-        QCOMPARE(header.listStackLines.value(1),
-                 QStringLiteral("Callstack : 0x") + strAddress + QLatin1Char('(') + header.strModule + QLatin1Char(')'));
+        const QString strAddress =
+            QStringLiteral("%1").arg(header.nAddress, 16, 16, QLatin1Char('0')).toUpper();
+        QCOMPARE(header.listStackLines.value(1), QStringLiteral("Callstack : 0x") + strAddress +
+                                                     QLatin1Char('(') + header.strModule + QLatin1Char(')'));
     }
     if (!strFunction.isEmpty())
-        QVERIFY2(header.listStackLines.contains(QStringLiteral("Function : ") + strFunction), run.report.constData());
+        QVERIFY2(header.listStackLines.contains(QStringLiteral("Function : ") + strFunction),
+                 run.report.constData());
     // Every frame is a separator, an optional function and its address.
-    const QRegularExpression frameLine(
-        QStringLiteral("^(-------------\\d+-------------|Function : \\S.*|Callstack : 0x[0-9A-F]{16}\\(.*\\)|)$"));
+    const QRegularExpression frameLine(QStringLiteral(
+        "^(-------------\\d+-------------|Function : \\S.*|Callstack : 0x[0-9A-F]{16}\\(.*\\)|)$"));
     for (const QString& strLine : header.listStackLines)
         QVERIFY2(frameLine.match(strLine).hasMatch(), qPrintable(strLine));
 }
@@ -315,10 +345,12 @@ void TestCrashReport::waitsForTheBoxThenEnds()
     qint64 nBox = 0;
     QTRY_VERIFY_WITH_TIMEOUT((nBox = childOf(nHelper)) != 0, 30000);
     // The box program got the report as its argument.
-    QTRY_VERIFY_WITH_TIMEOUT(readFile(QStringLiteral("/proc/%1/cmdline").arg(nBox)).startsWith(
-                                 QFile::encodeName(run.programFolder() + QStringLiteral("/Faultbox"))),
-                             30000);
-    const QList<QByteArray> listArguments = readFile(QStringLiteral("/proc/%1/cmdline").arg(nBox)).split('\0');
+    QTRY_VERIFY_WITH_TIMEOUT(
+        readFile(QStringLiteral("/proc/%1/cmdline").arg(nBox))
+            .startsWith(QFile::encodeName(run.programFolder() + QStringLiteral("/Faultbox"))),
+        30000);
+    const QList<QByteArray> listArguments =
+        readFile(QStringLiteral("/proc/%1/cmdline").arg(nBox)).split('\0');
     QVERIFY(listArguments.size() >= 2);
     QVERIFY(listArguments[1].startsWith("Application fault!\r\nPlease send this file to us:\r\n" +
                                         QFile::encodeName(run.programPath()) + ".mdmp\r\n"));

@@ -18,12 +18,14 @@ private slots:
 
 void TestFaultBox::shortReportIsShownWhole()
 {
-    const QString strReport = QStringLiteral("Application fault!\r\nPlease send this file to us:\r\n/x/Loader.mdmp\r\n");
+    const QString strReport =
+        QStringLiteral("Application fault!\r\nPlease send this file to us:\r\n/x/Loader.mdmp\r\n");
     std::unique_ptr<QMessageBox> pBox(FaultBox::create(strReport));
     QCOMPARE(pBox->windowTitle(), QStringLiteral("Application Fault !!"));
     QCOMPARE(pBox->icon(), QMessageBox::Critical);
     QCOMPARE(pBox->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(pBox->text(), QStringLiteral("Application fault!\nPlease send this file to us:\n/x/Loader.mdmp"));
+    QCOMPARE(pBox->text(),
+             QStringLiteral("Application fault!\nPlease send this file to us:\n/x/Loader.mdmp"));
     QVERIFY(pBox->detailedText().isEmpty());
     QVERIFY(pBox->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(pBox->windowModality(), Qt::ApplicationModal);

@@ -67,9 +67,10 @@ void TestFaultText::codeTexts_data()
     QTest::newRow("frame consolidation") << 0x80000029u << "A frame consolidation has been executed.";
     QTest::newRow("float stack check")
         << 0xC0000092u << "The stack has overflowed or underflowed, because of a floating point operation.";
-    QTest::newRow("invalid handle") << 0xC0000008u
-                                    << "The thread used a handle to a kernel object that was invalid (probably "
-                                       "because it had been closed.)";
+    QTest::newRow("invalid handle")
+        << 0xC0000008u
+        << "The thread used a handle to a kernel object that was invalid (probably "
+           "because it had been closed.)";
     QTest::newRow("c++ exception") << 0xE06D7363u << "C++ Exception !";
     QTest::newRow("abort") << 0x40000015u << "Unknow code";
     QTest::newRow("zero") << 0u << "Unknow code";
@@ -124,12 +125,13 @@ void TestFaultText::headerLayout()
     header.nThreadId = 4321;
     header.nMainThreadId = 4300;
     appendFaultHeader(report, header);
-    QCOMPARE(QByteArray(report.text()),
-             QByteArray("Application fault!\r\nPlease send this file to us:\r\n/opt/reelhall/Loader.mdmp\r\n"
-                        "Reference:\r\nException Address:0x000055D0C0FFEE12\r\nModule:\r\n"
-                        "/opt/reelhall/libmain.so\r\nException code:0xc0000094\r\nException:\r\n"
-                        "The thread attempts to divide an integer value by an integer divisor of 0 (zero).\r\n"
-                        "Exception thead:4321(Main thread=4300)\r\nCall stack:\r\n"));
+    QCOMPARE(
+        QByteArray(report.text()),
+        QByteArray("Application fault!\r\nPlease send this file to us:\r\n/opt/reelhall/Loader.mdmp\r\n"
+                   "Reference:\r\nException Address:0x000055D0C0FFEE12\r\nModule:\r\n"
+                   "/opt/reelhall/libmain.so\r\nException code:0xc0000094\r\nException:\r\n"
+                   "The thread attempts to divide an integer value by an integer divisor of 0 (zero).\r\n"
+                   "Exception thead:4321(Main thread=4300)\r\nCall stack:\r\n"));
 }
 
 void TestFaultText::headerIsCutAtItsLimit()
