@@ -134,6 +134,10 @@ void showReportBox()
         sigset_t mask;
         sigemptyset(&mask);
         sigprocmask(SIG_SETMASK, &mask, nullptr);
+        // The box gets none of the player's files, sockets or locks.
+#if defined(SYS_close_range)
+        syscall(SYS_close_range, 3u, ~0u, 0u);
+#endif
         char* argv[] = {g_strBoxProgram, g_strReport, nullptr};
         execve(g_strBoxProgram, argv, environ);
         _exit(127);

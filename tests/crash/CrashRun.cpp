@@ -143,6 +143,9 @@ void CrashRun::finish(int nWaitMs)
     QFile record(m_dir.path() + QStringLiteral("/out/box.txt"));
     if (record.open(QIODevice::ReadOnly))
         report = record.readAll();
+    QFile files(record.fileName() + QStringLiteral(".fds"));
+    if (files.open(QIODevice::ReadOnly))
+        boxFiles = files.readAll();
 }
 
 ReportHeader parseReport(const QByteArray& report)

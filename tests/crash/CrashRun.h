@@ -44,6 +44,7 @@ public:
     QString strStandardOutput;
     QString strStandardError;
     QByteArray report; // what the box was given; empty when it was not started
+    QByteArray boxFiles; // the open file numbers the box started with
 
 private:
     QTemporaryDir m_dir;

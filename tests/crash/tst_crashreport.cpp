@@ -193,6 +193,8 @@ void TestCrashReport::faultsAreReported()
     if (QTest::currentTestFailed())
         return;
 
+    // The box inherits nothing but the standard streams.
+    QCOMPARE(run.boxFiles, QByteArray("0 1 2"));
     const ReportHeader header = parseReport(run.report);
     QCOMPARE(header.strText, strText);
     QCOMPARE(header.nThreadId == header.nMainThreadId, bOnMainThread);
