@@ -102,7 +102,9 @@ int createDumpFile(const char*& strPath)
 }
 
 // The call stack from the faulting frame on: the frames of the handler are
-// left out when the faulting address is found among them.
+// left out when the faulting address is found among them. Once loaded, the
+// unwinder behind backtrace() finds frames through _dl_find_object, which
+// neither allocates nor locks.
 void appendCallStack(FixedText& report, uint64_t nFirstFrame)
 {
     const int nFrames = backtrace(g_frames, kMaxFrames);
