@@ -1,5 +1,13 @@
 #pragma once
 
-// Installs the handler that reports a fatal fault of the process. Called once
-// on the GUI thread during start-up.
+#include <QString>
+
+// Installs the handler that reports a fatal fault of the process: a minidump
+// beside the executable (or under "Log Files" in the documents folder) and
+// the fault box. Called once on the GUI thread during start-up.
 void installCrashReporter();
+
+// The places the reporter uses, worked out from the running program.
+QString crashDumpPath();
+QString crashFallbackDumpPath();
+QString crashBoxProgram();
