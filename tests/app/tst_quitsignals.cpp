@@ -1,9 +1,8 @@
 // SIGTERM and SIGINT end the loop in every state: open boxes, dialogs and
 // menus go first, then the window closes from the main loop, unrefused.
+#include "NyMessageBox.h"
 #include "app/QuitSignals.h"
 #include "testenv.h"
-
-#include "NyMessageBox.h"
 
 #include <QCloseEvent>
 #include <QDialog>

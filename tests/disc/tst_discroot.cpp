@@ -207,8 +207,8 @@ void TestDiscRoot::climbStopsBelowSharedFolders()
     QVERIFY(makeTree(tmp.path(), {"shared/BDMV/index.bdmv", "shared/VIDEO_TS/", "shared/Track01.cda",
                                   "shared/mine/Movie/"}));
     const QByteArray baShared = QFile::encodeName(tmp.path() + QStringLiteral("/shared"));
-    if ((nOwner >= 0 || nGroup >= 0) &&
-        ::chown(baShared.constData(), nOwner >= 0 ? uid_t(nOwner) : uid_t(-1), nGroup >= 0 ? gid_t(nGroup) : gid_t(-1)) != 0)
+    if ((nOwner >= 0 || nGroup >= 0) && ::chown(baShared.constData(), nOwner >= 0 ? uid_t(nOwner) : uid_t(-1),
+                                                nGroup >= 0 ? gid_t(nGroup) : gid_t(-1)) != 0)
         QSKIP("changing the owner needs root");
     QVERIFY(::chmod(baShared.constData(), mode_t(nMode)) == 0);
 

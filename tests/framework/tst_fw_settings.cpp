@@ -172,8 +172,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("baContent");
         QTest::addColumn<QString>("strLogged");
-        QTest::newRow("broken section") << QByteArray("[General\nFileCaching=77\nSnapshot/Format=PNG\n")
-                                        << "malformed";
+        QTest::newRow("broken section")
+            << QByteArray("[General\nFileCaching=77\nSnapshot/Format=PNG\n") << "malformed";
         QByteArray baRandom;
         QRandomGenerator random(42);
         for (int i = 0; i < 4096; ++i)
@@ -188,7 +188,8 @@ private slots:
         QFETCH(QByteArray, baContent);
         QFETCH(QString, strLogged);
         const QString strPath =
-            m_dir.path() + QStringLiteral("/bad_%1.ini").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+            m_dir.path() +
+            QStringLiteral("/bad_%1.ini").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
         NySettings* pSettings = NySettings::instance();
         // A second damaged file keeps the first copy: each one is numbered.
         for (int n = 1; n <= 2; ++n) {
@@ -245,13 +246,15 @@ private slots:
         QVERIFY(pSettings->reload(strFolder + QStringLiteral("/Reelhall.ini")));
         pSettings->setApplicationParam(QStringLiteral("RecentFile/strFile_0"), QStringLiteral("/b.mp4"));
         QCOMPARE(QFile::permissions(strFolder) & nOthers, QFile::Permissions());
-        QCOMPARE(QFile::permissions(strFolder + QStringLiteral("/Reelhall.ini")) & nOthers, QFile::Permissions());
+        QCOMPARE(QFile::permissions(strFolder + QStringLiteral("/Reelhall.ini")) & nOthers,
+                 QFile::Permissions());
         QVERIFY(QFileInfo(strFolder).isDir());
         QCOMPARE(QFile::permissions(strFolder) & QFile::ExeOwner, QFile::ExeOwner);
 
-        for (const QString& strDir : QStringList{NySettings::instance()->outputTempDir(),
-                                      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                                          QStringLiteral("/Reelhall")})
+        for (const QString& strDir :
+             QStringList{NySettings::instance()->outputTempDir(),
+                         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                             QStringLiteral("/Reelhall")})
             QCOMPARE(QFile::permissions(strDir) & nOthers, QFile::Permissions());
     }
 

@@ -1,9 +1,8 @@
 // A kill while the window saves at close leaves the settings file with the
 // old state or the new one, never a mix of the two.
+#include "NySettings.h"
 #include "OpenFlowSupport.h"
 #include "testenv.h"
-
-#include "NySettings.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

@@ -1,18 +1,16 @@
 // What the window shows and keeps while media plays: time texts, resume
 // points, transport, volume, the end of a media, errors, folders that hold
 // no disc, the recent list and the close procedure.
-#include "OpenFlowSupport.h"
-
-#include "engine/QVlcPlayer.h"
-#include "mainwindow/MainWindow.h"
-#include "testenv.h"
-#include "TestMedia.h"
-#include "ui_MainWindow.h"
-
 #include "NYGA.h"
 #include "NyResourceMgr.h"
 #include "NySettings.h"
+#include "OpenFlowSupport.h"
 #include "PlayListModelManage.h"
+#include "TestMedia.h"
+#include "engine/QVlcPlayer.h"
+#include "mainwindow/MainWindow.h"
+#include "testenv.h"
+#include "ui_MainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +85,7 @@ private slots:
     void invalidFolderLeavesPlaybackAlone();
     void playWhenStopped();
     void recentList();
+    void hugeRecentCountIsBounded();
     void closeSaves_data();
     void closeSaves();
 
@@ -429,7 +428,8 @@ void TestOpenFlowPresentation::errorEvents_data()
     QTest::addColumn<bool>("bStarted");
     QTest::addColumn<QStringList>("listEvents");
     QTest::newRow("fails to load") << rhtest::TestMedia::emptyFile() << false
-                                   << QStringList{"start_loading iso", "load_completed iso", "load_failed iso"};
+                                   << QStringList{"start_loading iso", "load_completed iso",
+                                                  "load_failed iso"};
     QTest::newRow("fails while playing")
         << rhtest::TestMedia::h264Mp4() << true
         << QStringList{"start_loading iso", "load_completed iso", "load_success iso", "play_failed iso"};
@@ -440,7 +440,8 @@ void TestOpenFlowPresentation::errorEvents()
     QFETCH(QString, strSource);
     QFETCH(bool, bStarted);
     QFETCH(QStringList, listEvents);
-    const QString strImage = copyAs(strSource, m_dir.path(), QStringLiteral("%1.iso").arg(QTest::currentDataTag()));
+    const QString strImage =
+        copyAs(strSource, m_dir.path(), QStringLiteral("%1.iso").arg(QTest::currentDataTag()));
     QVERIFY(!strImage.isEmpty());
     const int nBefore = playEvents().size();
     if (bStarted) {
@@ -470,8 +471,8 @@ void TestOpenFlowPresentation::folderWithoutDisc_data()
 
     const QString strBd = m_dir.filePath(QStringLiteral("bd"));
     writeFile(strBd + QStringLiteral("/BDMV/index.bdmv"), "INDX0200");
-    QTest::newRow("Blu-ray") << strBd + QStringLiteral("/BDMV") << "Blu-ray playback is not available in this build."
-                             << false;
+    QTest::newRow("Blu-ray") << strBd + QStringLiteral("/BDMV")
+                             << "Blu-ray playback is not available in this build." << false;
 }
 
 void TestOpenFlowPresentation::folderWithoutDisc()
@@ -546,12 +547,14 @@ void TestOpenFlowPresentation::recentList()
     window.procWindowClose();
     for (int i = 0; i < 3; ++i)
         QCOMPARE(setting(QStringLiteral("RecentFile/strFile_%1").arg(i)).toString(), listOpened.at(i));
-    QCOMPARE(setting(QStringLiteral("RecentFile/strFile_3")).toString(), QStringLiteral("/kept/beyond/the/count"));
+    QCOMPARE(setting(QStringLiteral("RecentFile/strFile_3")).toString(),
+             QStringLiteral("/kept/beyond/the/count"));
 
     // An entry opens its full path.
     m_pLog->mark();
     listActions.at(1)->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(m_pLog->lines(QStringLiteral("onOpenFile")), QStringList{listOpened.at(1)}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_pLog->lines(QStringLiteral("onOpenFile")), QStringList{listOpened.at(1)},
+                              10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->fileDialogs(), 1, 10000);
 
     listActions.at(4)->trigger();
@@ -559,6 +562,28 @@ void TestOpenFlowPresentation::recentList()
         QCOMPARE(setting(QStringLiteral("RecentFile/strFile_%1").arg(i)).toString(), QString());
     QVERIFY(!window.form()->menuRecent_File->isEnabled());
     QVERIFY(window.recentFiles().isEmpty());
+    setSetting(QStringLiteral("RecentFile/Count"), 10);
+}
+
+void TestOpenFlowPresentation::hugeRecentCountIsBounded()
+{
+    // Far more than a menu shows: read and written up to a bound, so start
+    // and close stay quick.
+    setSetting(QStringLiteral("RecentFile/Count"), 2000000);
+    setSetting(QStringLiteral("RecentFile/strFile_100"), QStringLiteral("/beyond/the/bound.mp4"));
+    {
+        MainWindow window;
+        QCOMPARE(window.recentFiles().size(), 100);
+        for (int i = 0; i < 150; ++i)
+            window.rememberOpenedMedia(QStringLiteral("/media/huge%1.mp4").arg(i));
+        window.procWindowClose();
+    }
+    QCOMPARE(setting(QStringLiteral("RecentFile/strFile_0")).toString(),
+             QStringLiteral("/media/huge149.mp4"));
+    QCOMPARE(setting(QStringLiteral("RecentFile/strFile_99")).toString(),
+             QStringLiteral("/media/huge50.mp4"));
+    QCOMPARE(setting(QStringLiteral("RecentFile/strFile_100")).toString(),
+             QStringLiteral("/beyond/the/bound.mp4"));
     setSetting(QStringLiteral("RecentFile/Count"), 10);
 }
 

@@ -23,7 +23,12 @@ QString setAsideName(const QString& strPath);
 // What a settings file holds: bytes that are not UTF-8 text or hold control
 // characters are no settings file at all; lines that are neither a section,
 // a comment, a continuation nor "key=value" make it malformed.
-enum class TextKind { Settings, Malformed, NotText };
+enum class TextKind
+{
+    Settings,
+    Malformed,
+    NotText
+};
 TextKind settingsTextKind(const QByteArray& baContent);
 
 } // namespace NySettingsFiles

@@ -104,8 +104,9 @@ bool NySettings::reload(const QString& strIniPath)
         const bool bMoved = QFile::rename(strPath, strAside);
         frameworkLog(QStringLiteral("settings: %1 is %2; %3, defaults in use")
                          .arg(strPath,
-                              nKind == NySettingsFiles::TextKind::Malformed ? QStringLiteral("malformed")
-                                                                            : QStringLiteral("no settings file"),
+                              nKind == NySettingsFiles::TextKind::Malformed
+                                  ? QStringLiteral("malformed")
+                                  : QStringLiteral("no settings file"),
                               bMoved ? QStringLiteral("kept as ") + strAside
                                      : QStringLiteral("could not be moved aside")));
         m_pStore = new QSettings(strPath, QSettings::IniFormat);

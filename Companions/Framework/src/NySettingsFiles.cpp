@@ -25,7 +25,8 @@ bool tighten(const QByteArray& baPath, mode_t nWanted)
     if (::lstat(baPath.constData(), &st) != 0)
         return false;
     if (S_ISLNK(st.st_mode))
-        return ::stat(baPath.constData(), &st) == 0 && st.st_uid == ::geteuid() && !(st.st_mode & kOthersBits);
+        return ::stat(baPath.constData(), &st) == 0 && st.st_uid == ::geteuid() &&
+               !(st.st_mode & kOthersBits);
     if (st.st_uid != ::geteuid())
         return false;
     if (!(st.st_mode & kOthersBits))
