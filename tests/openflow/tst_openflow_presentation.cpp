@@ -287,13 +287,16 @@ void TestOpenFlowPresentation::transport()
     QVERIFY(ui()->btnPlay->isVisible() && !ui()->btnPause->isVisible());
     QVERIFY(ui()->actionPlay->isVisible() && !ui()->actionPause->isVisible());
 
+    // From a known point: a loaded machine may have played on for a while.
+    userSeek(5);
+    QTRY_COMPARE_WITH_TIMEOUT(ui()->lblPlayPosition->text(), QStringLiteral("00:00:05"), 10000);
     ui()->actionForward->trigger();
     QCOMPARE(m_pWindow->player()->state(), 3);
-    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() >= 29, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() >= 34, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(ui()->lblPlayPosition->text(),
                               QStringLiteral("00:00:%1").arg(ui()->playSeekingBar->value()), 10000);
     ui()->actionBackward->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() < 5, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() < 10, 10000);
 
     m_pWindow->onChoosePlayOrPause();
     QVERIFY(waitForState(m_pWindow, 2));
