@@ -3,6 +3,7 @@
 #include "Log.h"
 #include "NyMessageBox.h"
 #include "NyProductInfo.h"
+#include "app/QuitSignals.h"
 #include "mainwindow/MainWindow.h"
 #include "ui_MainWindowBase.h"
 
@@ -115,7 +116,9 @@ void MainWindowBase::resizeEvent(QResizeEvent* pEvent)
 
 void MainWindowBase::closeEvent(QCloseEvent* pEvent)
 {
-    if (m_pMainWindow && m_pMainWindow->isEngineOpening()) {
+    // A quit signal is not refused: the close procedure stops the opening.
+    const bool bForced = property(QuitSignals::kForcedCloseProperty).toBool();
+    if (!bForced && m_pMainWindow && m_pMainWindow->isEngineOpening()) {
         NyMessageBox::information(this, NyProductInfo::instance()->productNativeName(QString()),
                                   tr("Please close the program after loading."), QMessageBox::Ok,
                                   QMessageBox::NoButton, QMessageBox::Cancel, false);

@@ -6,7 +6,10 @@
 // Disc roots. A root is an absolute path with forward slashes that always
 // ends in "/"; the empty string means that none was found. Every search starts
 // at the given folder and climbs towards the top of the path: the first
-// folder on the way that directly holds the marker is the root.
+// folder on the way that directly holds the marker is the root. The climb
+// stops below a folder that others may write (world-writable, another
+// user's, or writable by a shared group): what they put there is not the
+// user's disc.
 
 // Marker folder strDirName (exact case) when listNameFilters is empty,
 // otherwise at least one file matching one of listNameFilters (any case).

@@ -4,6 +4,7 @@
 #include "NyProductInfo.h"
 #include "NyResourceMgr.h"
 #include "NySettings.h"
+#include "NySettingsFiles.h"
 #include "PlayListData.h"
 #include "QVlcTitleInfo.h"
 #include "engine/BDStreamBridge.h"
@@ -175,7 +176,7 @@ bool QVlcPlayer::initVLCLibrary()
     prepareEngineEnvironment();
     const QStringList listArgs = startArguments() + extraArguments();
     if (settingInt("Debug/OutputLog", QStringLiteral("0")) != 0)
-        QDir().mkpath(QFileInfo(engineLogFilePath()).absolutePath());
+        NySettingsFiles::makePrivateFolder(QFileInfo(engineLogFilePath()).absolutePath());
     std::vector<QByteArray> listBytes;
     for (const QString& strArg : listArgs)
         listBytes.push_back(strArg.toUtf8());
@@ -261,7 +262,10 @@ void QVlcPlayer::releaseVLCLibrary()
 void QVlcPlayer::startEngineLog(const QString& strFolder)
 {
     const QString strPath = strFolder + QStringLiteral("/mp_log.txt");
-    std::FILE* pFile = std::fopen(QFile::encodeName(strPath).constData(), "w");
+    // The engine log names what was played: private to the user.
+    std::FILE* pFile = nullptr;
+    if (NySettingsFiles::makePrivateFile(strPath))
+        pFile = std::fopen(QFile::encodeName(strPath).constData(), "w");
     if (!pFile)
         return;
     if (m_pInstance) {

@@ -381,6 +381,9 @@ void MainWindow::setStartedWithFile(bool bStartedWithFile)
 void MainWindow::procWindowClose()
 {
     Log("procWindowClose", 1, "enter");
+    // Everything the close saves (the resume point of the stopped media
+    // included) is one change of the settings file.
+    NySettingsBatch batch;
     if (m_pPlayer->state() != 0) {
         // The stopped presentation sees the flag and keeps the video area.
         m_bClosing = true;

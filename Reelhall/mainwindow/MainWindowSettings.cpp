@@ -22,6 +22,9 @@
 namespace {
 
 const int kRecentNameWidth = 250;
+// "RecentFile/Count" is the user's to edit: far more entries than any menu
+// shows would only make every start and close slow.
+const int kMaxRecentCount = 100;
 
 QVariant setting(const char* pszKey, const QVariant& vDefault)
 {
@@ -76,7 +79,7 @@ void MainWindow::setLastSelectedDiscFilePath(const QString& strFilePath)
 void MainWindow::loadRecentFiles()
 {
     m_listRecentFiles.clear();
-    m_nRecentCount = qMax(0, setting("RecentFile/Count", 10).toInt());
+    m_nRecentCount = qBound(0, setting("RecentFile/Count", 10).toInt(), kMaxRecentCount);
     for (int i = 0; i < m_nRecentCount; ++i)
         m_listRecentFiles.append(NySettings::instance()->applicationParam(recentKey(i), QString()).toString());
 }
@@ -104,8 +107,11 @@ void MainWindow::onMenuRecent_FileAboutToShow()
 void MainWindow::actionClear()
 {
     ui->menuRecent_File->clear();
-    for (int i = 0; i < m_nRecentCount; ++i)
-        NySettings::instance()->setApplicationParam(recentKey(i), QString());
+    {
+        NySettingsBatch batch;
+        for (int i = 0; i < m_nRecentCount; ++i)
+            NySettings::instance()->setApplicationParam(recentKey(i), QString());
+    }
     m_listRecentFiles.clear();
     ui->menuRecent_File->setEnabled(false);
 }
@@ -119,6 +125,8 @@ void MainWindow::rememberOpenedMedia(const QString& strPath)
 
 void MainWindow::saveRecentFiles()
 {
+    // The list is one change: a kill leaves the old list or the new one.
+    NySettingsBatch batch;
     for (int i = 0; i < m_nRecentCount && i < m_listRecentFiles.size(); ++i)
         NySettings::instance()->setApplicationParam(recentKey(i), m_listRecentFiles.at(i));
 }

@@ -2,6 +2,7 @@
 // pause icon upkeep and bringing a window to the front.
 #include "NyProductInfo.h"
 #include "app/MainWindowBase.h"
+#include "app/QuitSignals.h"
 #include "mainwindow/MainWindow.h"
 #include "testenv.h"
 
@@ -137,18 +138,24 @@ void TestMainWindowBase::closeRunsTheCloseProcedure_data()
 {
     QTest::addColumn<int>("nEngineState");
     QTest::addColumn<bool>("bByShortcut");
-    QTest::newRow("idle, close button") << 0 << false;
-    QTest::newRow("playing, close button") << 2 << false;
-    QTest::newRow("paused, Ctrl+Q") << 3 << true;
-    QTest::newRow("ended, Ctrl+Q") << 5 << true;
+    QTest::addColumn<bool>("bQuitSignal");
+    QTest::newRow("idle, close button") << 0 << false << false;
+    QTest::newRow("playing, close button") << 2 << false << false;
+    QTest::newRow("paused, Ctrl+Q") << 3 << true << false;
+    QTest::newRow("ended, Ctrl+Q") << 5 << true << false;
+    // A quit signal is never refused: the close procedure stops the opening.
+    QTest::newRow("opening, quit signal") << 1 << false << true;
 }
 
 void TestMainWindowBase::closeRunsTheCloseProcedure()
 {
     QFETCH(int, nEngineState);
     QFETCH(bool, bByShortcut);
+    QFETCH(bool, bQuitSignal);
     MainWindowBase window;
     window.mainWindow()->m_nEngineState = nEngineState;
+    if (bQuitSignal)
+        window.setProperty(QuitSignals::kForcedCloseProperty, true);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -1,39 +1,42 @@
-// SIGTERM and SIGINT close the window through its normal close.
+// SIGTERM and SIGINT end the loop in every state: open boxes, dialogs and
+// menus go first, then the window closes from the main loop, unrefused.
+#include "NyMessageBox.h"
 #include "app/QuitSignals.h"
 #include "testenv.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include <csignal>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
-// Counts close requests; can refuse them and wait in a nested loop the way a
-// message box would.
+// Counts close requests and the loop depth each one came in at; refuses
+// every close that is not forced, as the player's window does while a
+// medium opens.
 class CloseCounter : public QWidget
 {
 public:
     int m_nCloses = 0;
-    bool m_bRefuse = false;
-    std::function<void(QEventLoop&)> m_fnWhileRefusing;
+    int m_nLoopLevel = -1;
+    bool m_bRefuseUnforced = false;
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override
     {
         ++m_nCloses;
-        if (!m_bRefuse) {
+        m_nLoopLevel = QThread::currentThread()->loopLevel();
+        if (m_bRefuseUnforced && !property(QuitSignals::kForcedCloseProperty).toBool())
+            pEvent->ignore();
+        else
             pEvent->accept();
-            return;
-        }
-        pEvent->ignore();
-        QEventLoop loop;
-        if (m_fnWhileRefusing)
-            QTimer::singleShot(0, &loop, [this, &loop] { m_fnWhileRefusing(loop); });
-        loop.exec();
     }
 };
 
@@ -44,6 +47,18 @@ bool handlerIsDefault(int nSignal)
     return current.sa_handler == SIG_DFL;
 }
 
+// Runs the application's loop as the player does; fnInLoop runs once it
+// does. The result is the loop's own, or -1 when it did not end in time.
+int runMainLoop(const std::function<void()>& fnInLoop)
+{
+    QTimer::singleShot(0, qApp, fnInLoop);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(-1); });
+    guard.start(30000);
+    return QApplication::exec();
+}
+
 } // namespace
 
 class TestQuitSignals : public QObject
@@ -51,56 +66,113 @@ class TestQuitSignals : public QObject
     Q_OBJECT
 
 private slots:
-    void signalClosesWindow_data();
-    void signalClosesWindow();
-    void noSecondCloseWhileOneIsRefused();
+    void cleanup();
+    void signalEndsTheLoop_data();
+    void signalEndsTheLoop();
+    void modalWindowsCloseFirst_data();
+    void modalWindowsCloseFirst();
     void defaultHandlersComeBack();
 };
 
-void TestQuitSignals::signalClosesWindow_data()
+void TestQuitSignals::cleanup()
 {
-    QTest::addColumn<int>("nSignal");
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGINT") << SIGINT;
+    // The signal's last resort would end this test process later on.
+    ::alarm(0);
 }
 
-void TestQuitSignals::signalClosesWindow()
+void TestQuitSignals::signalEndsTheLoop_data()
+{
+    QTest::addColumn<int>("nSignal");
+    QTest::addColumn<bool>("bRefuseUnforced");
+    QTest::newRow("SIGTERM") << SIGTERM << false;
+    QTest::newRow("SIGINT") << SIGINT << false;
+    QTest::newRow("SIGTERM, window refusing the user's close") << SIGTERM << true;
+}
+
+void TestQuitSignals::signalEndsTheLoop()
 {
     QFETCH(int, nSignal);
+    QFETCH(bool, bRefuseUnforced);
     CloseCounter window;
+    window.m_bRefuseUnforced = bRefuseUnforced;
     window.show();
+    // The user's own close is still refused.
+    if (bRefuseUnforced) {
+        window.close();
+        QVERIFY(window.isVisible());
+        window.m_nCloses = 0;
+    }
     QuitSignals quit(&window);
     QVERIFY(quit.isActive());
 
-    ::raise(nSignal);
-    QTRY_COMPARE(window.m_nCloses, 1);
+    // A second signal while the first is handled closes nothing twice.
+    QCOMPARE(runMainLoop([nSignal] {
+                 ::raise(nSignal);
+                 ::raise(nSignal);
+             }),
+             0);
+    QCOMPARE(window.m_nCloses, 1);
     QVERIFY(!window.isVisible());
+    QVERIFY(!window.property(QuitSignals::kForcedCloseProperty).isValid());
+    // Armed for a GUI thread that never gets this far.
+    const unsigned nLeft = ::alarm(0);
+    QVERIFY(nLeft > 0 && nLeft <= QuitSignals::kGraceSeconds);
 }
 
-void TestQuitSignals::noSecondCloseWhileOneIsRefused()
+void TestQuitSignals::modalWindowsCloseFirst_data()
 {
+    // The modal windows that were open, innermost first.
+    QTest::addColumn<QString>("strKind");
+    QTest::newRow("message box") << "box";
+    QTest::newRow("dialog") << "dialog";
+    QTest::newRow("menu") << "menu";
+    QTest::newRow("box over a dialog") << "box dialog";
+}
+
+void TestQuitSignals::modalWindowsCloseFirst()
+{
+    QFETCH(QString, strKind);
     CloseCounter window;
-    window.m_bRefuse = true;
-    bool bSecondSent = false;
-    window.m_fnWhileRefusing = [&bSecondSent](QEventLoop& loop) {
-        ::raise(SIGTERM);
-        bSecondSent = true;
-        QTimer::singleShot(300, &loop, SLOT(quit()));
-    };
+    window.m_bRefuseUnforced = true;
     window.show();
     QuitSignals quit(&window);
 
-    ::raise(SIGTERM);
-    QTRY_VERIFY(bSecondSent);
-    QTRY_COMPARE(window.m_nCloses, 1);
-    QVERIFY(window.isVisible());
-    QCoreApplication::processEvents();
+    QStringList listReturned;
+    QPointer<QDialog> pDialog;
+    const auto showBox = [&] {
+        // Raised from inside the box's own loop.
+        QTimer::singleShot(100, [] { ::raise(SIGTERM); });
+        NyMessageBox::information(&window, QString(), QStringLiteral("Something to answer."));
+        listReturned << QStringLiteral("box");
+    };
+    const int nResult = runMainLoop([&] {
+        if (strKind == QLatin1String("menu")) {
+            QMenu menu(&window);
+            menu.addAction(QStringLiteral("entry"));
+            QTimer::singleShot(100, [] { ::raise(SIGTERM); });
+            menu.exec(QPoint(10, 10));
+            listReturned << QStringLiteral("menu");
+            return;
+        }
+        if (strKind == QLatin1String("box")) {
+            showBox();
+            return;
+        }
+        QDialog dialog(&window);
+        pDialog = &dialog;
+        if (strKind == QLatin1String("dialog"))
+            QTimer::singleShot(100, [] { ::raise(SIGTERM); });
+        else
+            QTimer::singleShot(0, &dialog, showBox);
+        dialog.exec();
+        listReturned << QStringLiteral("dialog");
+    });
+    QCOMPARE(nResult, 0);
+    // Every modal loop returned before the window closed, from the main loop.
+    QVERIFY(!listReturned.isEmpty());
+    QCOMPARE(listReturned.join(QLatin1Char(' ')), strKind);
     QCOMPARE(window.m_nCloses, 1);
-
-    // Once that has been answered, the next signal asks again.
-    window.m_bRefuse = false;
-    ::raise(SIGINT);
-    QTRY_COMPARE(window.m_nCloses, 2);
+    QCOMPARE(window.m_nLoopLevel, 1);
     QVERIFY(!window.isVisible());
 }
 

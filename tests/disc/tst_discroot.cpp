@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Builds a tree under strBase. Entries: "a/b/" a folder, "a/f" a file whose
@@ -71,6 +74,8 @@ private slots:
     void classification_data();
     void classification();
     void unmatchedFoldersAreLogged();
+    void climbStopsBelowSharedFolders_data();
+    void climbStopsBelowSharedFolders();
     void blurayLayout_data();
     void blurayLayout();
     void copyDiscTree_data();
@@ -173,8 +178,49 @@ void TestDiscRoot::unmatchedFoldersAreLogged()
     // A file-filter search has no folder names to report.
     const qint64 nBefore = QFileInfo(strLog).size();
     QVERIFY(getCDRootPath(tmp.path() + QStringLiteral("/plain")).isEmpty());
-    QCOMPARE(QFileInfo(strLog).size(), nBefore);
+    QVERIFY(!content(strLog).mid(int(nBefore)).contains("!bMatched"));
     SetLogfile("");
+}
+
+void TestDiscRoot::climbStopsBelowSharedFolders_data()
+{
+    QTest::addColumn<int>("nMode");
+    QTest::addColumn<int>("nOwner"); // -1: the user
+    QTest::addColumn<int>("nGroup"); // -1: the user's
+    QTest::addColumn<bool>("bClimbed");
+    QTest::newRow("own folder") << 0755 << -1 << -1 << true;
+    QTest::newRow("world-writable with sticky bit") << 01777 << -1 << -1 << false;
+    QTest::newRow("world-writable") << 0777 << -1 << -1 << false;
+    QTest::newRow("another user's") << 0755 << 65534 << -1 << false;
+    QTest::newRow("writable by a shared group") << 0775 << -1 << 65534 << false;
+}
+
+void TestDiscRoot::climbStopsBelowSharedFolders()
+{
+    QFETCH(int, nMode);
+    QFETCH(int, nOwner);
+    QFETCH(int, nGroup);
+    QFETCH(bool, bClimbed);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    // A structure planted in the shared parent of the user's own folder.
+    QVERIFY(makeTree(tmp.path(), {"shared/BDMV/index.bdmv", "shared/VIDEO_TS/", "shared/Track01.cda",
+                                  "shared/mine/Movie/"}));
+    const QByteArray baShared = QFile::encodeName(tmp.path() + QStringLiteral("/shared"));
+    if ((nOwner >= 0 || nGroup >= 0) && ::chown(baShared.constData(), nOwner >= 0 ? uid_t(nOwner) : uid_t(-1),
+                                                nGroup >= 0 ? gid_t(nGroup) : gid_t(-1)) != 0)
+        QSKIP("changing the owner needs root");
+    QVERIFY(::chmod(baShared.constData(), mode_t(nMode)) == 0);
+
+    const QString strStart = tmp.path() + QStringLiteral("/shared/mine/Movie");
+    const QString strShared = bClimbed ? tmp.path() + QStringLiteral("/shared/") : QString();
+    QCOMPARE(getDVDRootPath(strStart), strShared);
+    QCOMPARE(getBDRootPath(strStart), strShared);
+    QCOMPARE(getCDRootPath(strStart), strShared);
+    QCOMPARE(getDiscRootPath(strStart), strShared);
+    // The folder the user chose is always looked at.
+    QCOMPARE(getBDRootPath(tmp.path() + QStringLiteral("/shared")), tmp.path() + QStringLiteral("/shared/"));
+    ::chmod(baShared.constData(), 0700);
 }
 
 void TestDiscRoot::blurayLayout_data()

@@ -3,6 +3,8 @@
 #include "testenv.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -166,20 +168,119 @@ private slots:
         QCOMPARE(linesContaining(strAbsent), 1);
     }
 
-    void malformedFileGivesDefaults()
+    void damagedFileGivesDefaults_data()
     {
-        const QString strPath = m_dir.path() + QStringLiteral("/bad.ini");
-        writeFile(strPath, "[General\nFileCaching=77\nSnapshot/Format=PNG\n");
+        QTest::addColumn<QByteArray>("baContent");
+        QTest::addColumn<QString>("strLogged");
+        QTest::newRow("broken section")
+            << QByteArray("[General\nFileCaching=77\nSnapshot/Format=PNG\n") << "malformed";
+        QByteArray baRandom;
+        QRandomGenerator random(42);
+        for (int i = 0; i < 4096; ++i)
+            baRandom.append(char(random.bounded(256)));
+        QTest::newRow("random bytes") << baRandom << "no settings file";
+        QTest::newRow("text without keys")
+            << QByteArray("FileCaching=77\nthis is a letter, not settings\n") << "malformed";
+    }
+
+    void damagedFileGivesDefaults()
+    {
+        QFETCH(QByteArray, baContent);
+        QFETCH(QString, strLogged);
+        const QString strPath =
+            m_dir.path() +
+            QStringLiteral("/bad_%1.ini").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
         NySettings* pSettings = NySettings::instance();
-        QVERIFY(!pSettings->reload(strPath));
-        QCOMPARE(pSettings->applicationParam(QStringLiteral("FileCaching"), 300).toInt(), 300);
-        QCOMPARE(pSettings->snapshotFormat(), QStringLiteral("JPEG"));
-        QCOMPARE(linesContaining(QStringLiteral("malformed")), 1);
-        // The damaged file is kept for the user, and the store works again.
-        QVERIFY(QFile::exists(strPath + QStringLiteral(".broken")));
+        // A second damaged file keeps the first copy: each one is numbered.
+        for (int n = 1; n <= 2; ++n) {
+            writeFile(strPath, ";" + QByteArray::number(n) + "\n" + baContent);
+            QVERIFY(!pSettings->reload(strPath));
+            QCOMPARE(pSettings->applicationParam(QStringLiteral("FileCaching"), 300).toInt(), 300);
+            QCOMPARE(pSettings->snapshotFormat(), QStringLiteral("JPEG"));
+            QCOMPARE(linesContaining(strLogged), n);
+            QFile copy(strPath + QStringLiteral(".broken.%1").arg(n));
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), ";" + QByteArray::number(n) + "\n" + baContent);
+            QCOMPARE(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        }
+        QVERIFY(QFile::exists(strPath + QStringLiteral(".broken.1")));
+        // The store works again.
         pSettings->setApplicationParam(QStringLiteral("FileCaching"), 500);
         QVERIFY(!reopenFromDisk().isEmpty());
         QCOMPARE(pSettings->applicationParam(QStringLiteral("FileCaching"), 300).toInt(), 500);
+    }
+
+    void filesWrittenByQtAreSettings()
+    {
+        // Everything the store writes itself must read as a settings file.
+        NySettings* pSettings = NySettings::instance();
+        pSettings->setApplicationParam(QStringLiteral("Edit/LastVideoFilePath"),
+                                       QStringLiteral("/home/ü/a\nb\t\"c\";=d.mkv"));
+        pSettings->setApplicationParam(QStringLiteral("WindowPos/Main"), QByteArray("\0\x01\xff\n@", 5));
+        pSettings->setApplicationParam(QStringLiteral("Continue/Points"),
+                                       QVariantMap{{QStringLiteral("/x/y z.mp4"), 4.5f}});
+        const QString strCopy = reopenFromDisk();
+        QVERIFY(!strCopy.isEmpty());
+        QVERIFY(pSettings->reload(strCopy));
+        QCOMPARE(pSettings->applicationParam(QStringLiteral("WindowPos/Main")).toByteArray(),
+                 QByteArray("\0\x01\xff\n@", 5));
+    }
+
+    void storeIsPrivate()
+    {
+        NySettings* pSettings = NySettings::instance();
+        const QString strFolder = m_dir.path() + QStringLiteral("/new/Reelhall");
+        QVERIFY(pSettings->reload(strFolder + QStringLiteral("/Reelhall.ini")));
+        pSettings->setApplicationParam(QStringLiteral("RecentFile/strFile_0"), QStringLiteral("/a.mp4"));
+        const QFile::Permissions nOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        for (const QString& strPath : QStringList{m_dir.path() + QStringLiteral("/new"), strFolder,
+                                                  strFolder + QStringLiteral("/Reelhall.ini")})
+            QCOMPARE(QFile::permissions(strPath) & nOthers, QFile::Permissions());
+
+        // A store left open to others by an older version is closed on start.
+        QVERIFY(QFile::setPermissions(strFolder, QFile::permissions(strFolder) | QFile::ReadOther |
+                                                     QFile::ExeOther | QFile::ReadGroup));
+        QVERIFY(QFile::setPermissions(strFolder + QStringLiteral("/Reelhall.ini"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        QVERIFY(pSettings->reload(strFolder + QStringLiteral("/Reelhall.ini")));
+        pSettings->setApplicationParam(QStringLiteral("RecentFile/strFile_0"), QStringLiteral("/b.mp4"));
+        QCOMPARE(QFile::permissions(strFolder) & nOthers, QFile::Permissions());
+        QCOMPARE(QFile::permissions(strFolder + QStringLiteral("/Reelhall.ini")) & nOthers,
+                 QFile::Permissions());
+        QVERIFY(QFileInfo(strFolder).isDir());
+        QCOMPARE(QFile::permissions(strFolder) & QFile::ExeOwner, QFile::ExeOwner);
+
+        for (const QString& strDir :
+             QStringList{NySettings::instance()->outputTempDir(),
+                         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                             QStringLiteral("/Reelhall")})
+            QCOMPARE(QFile::permissions(strDir) & nOthers, QFile::Permissions());
+    }
+
+    void batchIsOneChange()
+    {
+        NySettings* pSettings = NySettings::instance();
+        pSettings->setApplicationParam(QStringLiteral("Preview/volume"), 10);
+        const QString strFile = pSettings->fileName();
+        {
+            NySettingsBatch batch;
+            pSettings->setApplicationParam(QStringLiteral("Preview/volume"), 20);
+            {
+                NySettingsBatch inner;
+                pSettings->setApplicationParam(QStringLiteral("Batch/strFile_0"), QStringLiteral("/n.mp4"));
+            }
+            pSettings->sync();
+            QCoreApplication::processEvents();
+            // Read back at once, on disk only when the outermost batch ends.
+            QCOMPARE(pSettings->applicationParam(QStringLiteral("Preview/volume"), 0).toInt(), 20);
+            QSettings onDisk(strFile, QSettings::IniFormat);
+            QCOMPARE(onDisk.value(QStringLiteral("Preview/volume")).toInt(), 10);
+            QVERIFY(!onDisk.contains(QStringLiteral("Batch/strFile_0")));
+        }
+        QSettings onDisk(strFile, QSettings::IniFormat);
+        QCOMPARE(onDisk.value(QStringLiteral("Preview/volume")).toInt(), 20);
+        QCOMPARE(onDisk.value(QStringLiteral("Batch/strFile_0")).toString(), QStringLiteral("/n.mp4"));
     }
 
     void unwritableFolderKeepsValuesForTheSession()

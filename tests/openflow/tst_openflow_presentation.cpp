@@ -1,20 +1,21 @@
 // What the window shows and keeps while media plays: time texts, resume
 // points, transport, volume, the end of a media, errors, folders that hold
 // no disc, the recent list and the close procedure.
+#include "NYGA.h"
+#include "NyResourceMgr.h"
+#include "NySettings.h"
 #include "OpenFlowSupport.h"
-
+#include "PlayListModelManage.h"
+#include "TestMedia.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MainWindow.h"
 #include "testenv.h"
-#include "TestMedia.h"
 #include "ui_MainWindow.h"
-
-#include "NyResourceMgr.h"
-#include "NySettings.h"
-#include "PlayListModelManage.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 using namespace openflow;
@@ -34,6 +35,23 @@ void writeFile(const QString& strPath, const QByteArray& baData)
     QCOMPARE(file.write(baData), qint64(baData.size()));
 }
 
+// "action label" of every "playbehavior" usage event written so far.
+QStringList playEvents()
+{
+    QStringList listEvents;
+    QFile file(NYGA::instance()->eventFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return listEvents;
+    const QList<QByteArray> listLines = file.readAll().split('\n');
+    for (const QByteArray& baLine : listLines) {
+        const QJsonObject event = QJsonDocument::fromJson(baLine).object();
+        if (event.value(QStringLiteral("category")).toString() == QLatin1String("playbehavior"))
+            listEvents << event.value(QStringLiteral("action")).toString() + QLatin1Char(' ') +
+                              event.value(QStringLiteral("label")).toString();
+    }
+    return listEvents;
+}
+
 } // namespace
 
 class TestOpenFlowPresentation : public QObject
@@ -51,18 +69,25 @@ private slots:
     void resumePointWhenLeft();
     void resumePointAppliedOnce_data();
     void resumePointAppliedOnce();
+    void startPointWaitsForTheLength();
     void transport();
+    void fastViewControls_data();
+    void fastViewControls();
     void volumeControls();
     void endWithoutPlaylist();
     void endWithNextInPlaylist();
     void brokenFile_data();
     void brokenFile();
+    void errorEvents_data();
+    void errorEvents();
     void folderWithoutDisc_data();
     void folderWithoutDisc();
     void invalidFolderLeavesPlaybackAlone();
     void playWhenStopped();
     void recentList();
-    void closeWhilePlaying();
+    void hugeRecentCountIsBounded();
+    void closeSaves_data();
+    void closeSaves();
 
 private:
     QStringList opens() const { return m_pLog->lines(QStringLiteral("onOpenFile")); }
@@ -87,6 +112,7 @@ void TestOpenFlowPresentation::initTestCase()
     qputenv("TMPDIR", QFile::encodeName(strTmp));
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY(NyResourceMgr::instance()->setCurrentSkin(QStringLiteral("dark")));
+    NYGA::instance()->startService(0);
     QVERIFY(m_dir.isValid());
     m_strLong = copyAs(longClip(), m_dir.path(), QStringLiteral("long.mp4"));
     m_strShort = copyAs(rhtest::TestMedia::h264Mp4(), m_dir.path(), QStringLiteral("short.mp4"));
@@ -224,11 +250,27 @@ void TestOpenFlowPresentation::resumePointAppliedOnce()
     QVERIFY2(ui()->playSeekingBar->value() < 10, qPrintable(ui()->lblPlayPosition->text()));
 }
 
+void TestOpenFlowPresentation::startPointWaitsForTheLength()
+{
+    QVERIFY(openAndStart(m_strLong));
+    m_pWindow->onBtnStopClicked();
+    QCOMPARE(m_pWindow->player()->state(), 0);
+    // The key stays, the length is gone: a point cannot be judged yet.
+    QCOMPARE(m_pWindow->resumeKey(), m_strLong);
+    QCOMPARE(m_pWindow->mediaLength(), 0.0f);
+    m_pWindow->saveResumePoint(m_strLong, 40.0f);
+    m_pWindow->onInitStartPoint();
+    QCOMPARE(resumePoints().value(m_strLong).toFloat(), 40.0f);
+}
+
 void TestOpenFlowPresentation::transport()
 {
     QVERIFY(openAndStart(m_strLong));
     QVERIFY(ui()->frmVideoPlayer->isVisible());
     QVERIFY(!ui()->frm_Start->isVisible());
+    // Opening took the open entries away; playing gives them back.
+    QVERIFY(ui()->actionOpen->isEnabled() && ui()->actionLode_Disc->isEnabled());
+    QVERIFY(ui()->menuRecent_File->isEnabled());
     QVERIFY(ui()->btnPause->isVisible() && !ui()->btnPlay->isVisible());
     QVERIFY(ui()->btnStop->isEnabled() && ui()->actionStop->isEnabled());
     // A plain media offers the playlist's next and previous.
@@ -245,13 +287,16 @@ void TestOpenFlowPresentation::transport()
     QVERIFY(ui()->btnPlay->isVisible() && !ui()->btnPause->isVisible());
     QVERIFY(ui()->actionPlay->isVisible() && !ui()->actionPause->isVisible());
 
+    // From a known point: a loaded machine may have played on for a while.
+    userSeek(5);
+    QTRY_COMPARE_WITH_TIMEOUT(ui()->lblPlayPosition->text(), QStringLiteral("00:00:05"), 10000);
     ui()->actionForward->trigger();
     QCOMPARE(m_pWindow->player()->state(), 3);
-    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() >= 29, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() >= 34, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(ui()->lblPlayPosition->text(),
                               QStringLiteral("00:00:%1").arg(ui()->playSeekingBar->value()), 10000);
     ui()->actionBackward->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() < 5, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() < 10, 10000);
 
     m_pWindow->onChoosePlayOrPause();
     QVERIFY(waitForState(m_pWindow, 2));
@@ -267,6 +312,37 @@ void TestOpenFlowPresentation::transport()
     QCOMPARE(ui()->lblDuration->text(), QStringLiteral("--:--:--"));
     QCOMPARE(ui()->lblMeidaName->text(), QStringLiteral("-"));
     QVERIFY(!ui()->actionStop->isEnabled());
+}
+
+void TestOpenFlowPresentation::fastViewControls_data()
+{
+    QTest::addColumn<QString>("strSource");
+    QTest::addColumn<QString>("strName");
+    QTest::addColumn<bool>("bFastView");
+    QTest::newRow("video") << rhtest::TestMedia::h264Mp4() << "fast.mp4" << true;
+    // A GIF cannot seek: no ±30 s while it plays or pauses.
+    QTest::newRow("animated GIF") << rhtest::TestMedia::animatedGif() << "anim.gif" << false;
+}
+
+void TestOpenFlowPresentation::fastViewControls()
+{
+    QFETCH(QString, strSource);
+    QFETCH(QString, strName);
+    QFETCH(bool, bFastView);
+    const QString strPath = copyAs(strSource, m_dir.path(), strName);
+    QVERIFY(!strPath.isEmpty());
+    m_pWindow->openFileByName(strPath);
+    QVERIFY(waitForState(m_pWindow, 4));
+    for (int nState : {4, 3}) {
+        if (nState == 3) {
+            m_pWindow->onBtnPauseClicked();
+            QVERIFY(waitForState(m_pWindow, 3));
+        }
+        QCOMPARE(ui()->btnForward->isVisible(), bFastView);
+        QCOMPARE(ui()->btnBackward->isVisible(), bFastView);
+        QCOMPARE(ui()->actionForward->isEnabled(), bFastView);
+        QCOMPARE(ui()->actionBackward->isEnabled(), bFastView);
+    }
 }
 
 void TestOpenFlowPresentation::volumeControls()
@@ -349,6 +425,39 @@ void TestOpenFlowPresentation::brokenFile()
     QVERIFY(openAndStart(m_strShort));
 }
 
+void TestOpenFlowPresentation::errorEvents_data()
+{
+    QTest::addColumn<QString>("strSource");
+    QTest::addColumn<bool>("bStarted");
+    QTest::addColumn<QStringList>("listEvents");
+    QTest::newRow("fails to load") << rhtest::TestMedia::emptyFile() << false
+                                   << QStringList{"start_loading iso", "load_completed iso",
+                                                  "load_failed iso"};
+    QTest::newRow("fails while playing")
+        << rhtest::TestMedia::h264Mp4() << true
+        << QStringList{"start_loading iso", "load_completed iso", "load_success iso", "play_failed iso"};
+}
+
+void TestOpenFlowPresentation::errorEvents()
+{
+    QFETCH(QString, strSource);
+    QFETCH(bool, bStarted);
+    QFETCH(QStringList, listEvents);
+    const QString strImage =
+        copyAs(strSource, m_dir.path(), QStringLiteral("%1.iso").arg(QTest::currentDataTag()));
+    QVERIFY(!strImage.isEmpty());
+    const int nBefore = playEvents().size();
+    if (bStarted) {
+        QVERIFY(openAndStart(strImage));
+        // As the engine reports a failure after the first picture.
+        emit m_pWindow->player()->errorOccurred();
+    } else {
+        m_pWindow->openFileByName(strImage);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->boxes().join('|'), QStringLiteral("File loading failed."), 20000);
+    QCOMPARE(playEvents().mid(nBefore).join(QLatin1Char('|')), listEvents.join(QLatin1Char('|')));
+}
+
 void TestOpenFlowPresentation::folderWithoutDisc_data()
 {
     QTest::addColumn<QString>("strFolder");
@@ -365,8 +474,8 @@ void TestOpenFlowPresentation::folderWithoutDisc_data()
 
     const QString strBd = m_dir.filePath(QStringLiteral("bd"));
     writeFile(strBd + QStringLiteral("/BDMV/index.bdmv"), "INDX0200");
-    QTest::newRow("Blu-ray") << strBd + QStringLiteral("/BDMV") << "Blu-ray playback is not available in this build."
-                             << false;
+    QTest::newRow("Blu-ray") << strBd + QStringLiteral("/BDMV")
+                             << "Blu-ray playback is not available in this build." << false;
 }
 
 void TestOpenFlowPresentation::folderWithoutDisc()
@@ -441,12 +550,14 @@ void TestOpenFlowPresentation::recentList()
     window.procWindowClose();
     for (int i = 0; i < 3; ++i)
         QCOMPARE(setting(QStringLiteral("RecentFile/strFile_%1").arg(i)).toString(), listOpened.at(i));
-    QCOMPARE(setting(QStringLiteral("RecentFile/strFile_3")).toString(), QStringLiteral("/kept/beyond/the/count"));
+    QCOMPARE(setting(QStringLiteral("RecentFile/strFile_3")).toString(),
+             QStringLiteral("/kept/beyond/the/count"));
 
     // An entry opens its full path.
     m_pLog->mark();
     listActions.at(1)->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(m_pLog->lines(QStringLiteral("onOpenFile")), QStringList{listOpened.at(1)}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_pLog->lines(QStringLiteral("onOpenFile")), QStringList{listOpened.at(1)},
+                              10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->fileDialogs(), 1, 10000);
 
     listActions.at(4)->trigger();
@@ -457,20 +568,57 @@ void TestOpenFlowPresentation::recentList()
     setSetting(QStringLiteral("RecentFile/Count"), 10);
 }
 
-void TestOpenFlowPresentation::closeWhilePlaying()
+void TestOpenFlowPresentation::hugeRecentCountIsBounded()
 {
-    QVERIFY(openAndStart(m_strLong));
-    userSeek(40);
-    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() >= 40, 10000);
+    // Far more than a menu shows: read and written up to a bound, so start
+    // and close stay quick.
+    setSetting(QStringLiteral("RecentFile/Count"), 2000000);
+    setSetting(QStringLiteral("RecentFile/strFile_100"), QStringLiteral("/beyond/the/bound.mp4"));
+    {
+        MainWindow window;
+        QCOMPARE(window.recentFiles().size(), 100);
+        for (int i = 0; i < 150; ++i)
+            window.rememberOpenedMedia(QStringLiteral("/media/huge%1.mp4").arg(i));
+        window.procWindowClose();
+    }
+    QCOMPARE(setting(QStringLiteral("RecentFile/strFile_0")).toString(),
+             QStringLiteral("/media/huge149.mp4"));
+    QCOMPARE(setting(QStringLiteral("RecentFile/strFile_99")).toString(),
+             QStringLiteral("/media/huge50.mp4"));
+    QCOMPARE(setting(QStringLiteral("RecentFile/strFile_100")).toString(),
+             QStringLiteral("/beyond/the/bound.mp4"));
+    setSetting(QStringLiteral("RecentFile/Count"), 10);
+}
+
+void TestOpenFlowPresentation::closeSaves_data()
+{
+    QTest::addColumn<bool>("bPlaying");
+    QTest::newRow("while playing") << true;
+    QTest::newRow("while stopped") << false;
+}
+
+void TestOpenFlowPresentation::closeSaves()
+{
+    QFETCH(bool, bPlaying);
+    if (bPlaying) {
+        QVERIFY(openAndStart(m_strLong));
+        userSeek(40);
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() >= 40, 10000);
+    } else {
+        m_pWindow->rememberOpenedMedia(m_strShort);
+    }
     ui()->previewVolume->setValue(80);
     ui()->btnSpeakerOn->click();
 
     m_pWindow->procWindowClose();
     QCOMPARE(m_pWindow->player()->state(), 0);
-    // The window goes: no start page flashes up.
-    QVERIFY(ui()->frmVideoPlayer->isVisible());
-    const float fPoint = resumePoints().value(m_strLong).toFloat();
-    QVERIFY2(fPoint >= 40.0f && fPoint < 50.0f, qPrintable(QString::number(double(fPoint))));
+    if (bPlaying) {
+        // The window goes: no start page flashes up.
+        QVERIFY(ui()->frmVideoPlayer->isVisible());
+        const float fPoint = resumePoints().value(m_strLong).toFloat();
+        QVERIFY2(fPoint >= 40.0f && fPoint < 50.0f, qPrintable(QString::number(double(fPoint))));
+    }
+    QCOMPARE(setting(QStringLiteral("RecentFile/strFile_0")).toString(), bPlaying ? m_strLong : m_strShort);
     QCOMPARE(setting(QStringLiteral("Preview/volume")).toInt(), 80);
     QCOMPARE(setting(QStringLiteral("Preview/enableVolume")).toBool(), false);
     QCOMPARE(setting(QStringLiteral("Preview/DeinterlaceMode")).toString(), QStringLiteral("blend"));

@@ -185,6 +185,30 @@ private slots:
         QVERIFY(listLines.at(1).endsWith(QLatin1String("second run")));
     }
 
+    void logIsPrivate()
+    {
+        // New folders and the file only for the user; a file an older
+        // version left readable is closed too.
+        const QString strPath = freshPath();
+        const QString strOld = m_dir.path() + QStringLiteral("/old.txt");
+        QFile old(strOld);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        QVERIFY(QFile::setPermissions(strOld, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                  QFile::ReadOther));
+        const QFile::Permissions nOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        for (const QString& strLog : {strPath, strOld}) {
+            SetLogfile(QFile::encodeName(strLog).constData());
+            Log("private", 1, "what was watched");
+            QCOMPARE(readLines(strLog).size(), 1);
+            QCOMPARE(QFile::permissions(strLog) & nOthers, QFile::Permissions());
+        }
+        for (const QString& strDir : {QFileInfo(strPath).path(), QFileInfo(QFileInfo(strPath).path()).path()})
+            QCOMPARE(QFile::permissions(strDir) & nOthers, QFile::Permissions());
+        SetLogfile("");
+    }
+
     void unwritablePathGoesNowhere()
     {
         // A folder cannot be made below a regular file, whoever runs the test.

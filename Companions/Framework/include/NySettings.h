@@ -4,6 +4,7 @@
 #include <QRecursiveMutex>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 class QSettings;
 
@@ -41,19 +42,39 @@ public:
     void sync();
 
     // Re-opens the store on the given INI file (the default file when empty).
-    // False when the file was malformed: it is moved aside to "<file>.broken"
-    // and the defaults are in force.
+    // False when the file was malformed or is no settings file at all: it is
+    // moved aside to "<file>.broken.N" (each copy kept) and the defaults are
+    // in force.
     bool reload(const QString& strIniPath = QString());
     static QString defaultFileName();
 
 private:
+    friend class NySettingsBatch;
+
     explicit NySettings(QObject* parent = nullptr);
     ~NySettings() override;
     void logWriteFailure(const QString& strPath);
+    void writeOut();
+    void beginBatch();
+    void endBatch();
 
     // Several threads use the store (the stream reader counts failed reads);
     // recursive, as a log hook may read settings while a write logs.
     mutable QRecursiveMutex m_mutex;
     QSettings* m_pStore;
     bool m_bWriteFailureLogged = false;
+    int m_nBatchDepth = 0;
+    QVariantMap m_mapPending;
+};
+
+// Makes the writes of its lifetime one change of the file: they are held in
+// memory (and read back from there) and written together when the outermost
+// batch ends, so a kill leaves the old state or the new, never a mix.
+class NySettingsBatch
+{
+public:
+    NySettingsBatch();
+    ~NySettingsBatch();
+    NySettingsBatch(const NySettingsBatch&) = delete;
+    NySettingsBatch& operator=(const NySettingsBatch&) = delete;
 };

@@ -2,6 +2,7 @@
 
 #include "FrameworkLog.h"
 #include "NyProductInfo.h"
+#include "NySettingsFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -262,7 +263,8 @@ QString NyResourceMgr::productDataDir() const
 {
     const QString strDir =
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Reelhall");
-    QDir().mkpath(strDir);
+    // Logs, usage events and the media list are the user's own.
+    NySettingsFiles::makePrivateFolder(strDir);
     return strDir;
 }
 

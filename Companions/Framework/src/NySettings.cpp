@@ -2,6 +2,7 @@
 
 #include "Framework.h"
 #include "FrameworkLog.h"
+#include "NySettingsFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,27 +73,42 @@ bool NySettings::reload(const QString& strIniPath)
 {
     QMutexLocker lock(&m_mutex);
     if (m_pStore) {
+        if (!m_mapPending.isEmpty())
+            writeOut();
         m_pStore->sync();
         delete m_pStore;
         m_pStore = nullptr;
     }
     m_bWriteFailureLogged = false;
+    m_mapPending.clear();
 
     const QString strPath = strIniPath.isEmpty() ? defaultFileName() : strIniPath;
-    const QString strFolder = QFileInfo(strPath).absolutePath();
-    if (!QDir().mkpath(strFolder))
+    if (!NySettingsFiles::makePrivateFolder(QFileInfo(strPath).absolutePath()))
         logWriteFailure(strPath);
 
+    NySettingsFiles::TextKind nKind = NySettingsFiles::TextKind::Settings;
+    if (QFileInfo::exists(strPath)) {
+        NySettingsFiles::makePrivateFile(strPath);
+        QFile file(strPath);
+        if (file.open(QIODevice::ReadOnly))
+            nKind = NySettingsFiles::settingsTextKind(file.readAll());
+    }
+
     m_pStore = new QSettings(strPath, QSettings::IniFormat);
-    if (m_pStore->status() == QSettings::FormatError) {
+    if (m_pStore->status() == QSettings::FormatError && nKind == NySettingsFiles::TextKind::Settings)
+        nKind = NySettingsFiles::TextKind::Malformed;
+    if (nKind != NySettingsFiles::TextKind::Settings) {
         // Keep the damaged file for the user and start from the defaults.
         delete m_pStore;
-        const QString strAside = strPath + QStringLiteral(".broken");
-        QFile::remove(strAside);
+        const QString strAside = NySettingsFiles::setAsideName(strPath);
         const bool bMoved = QFile::rename(strPath, strAside);
-        frameworkLog(QStringLiteral("settings: %1 is malformed; %2, defaults in use")
-                         .arg(strPath, bMoved ? QStringLiteral("kept as ") + strAside
-                                              : QStringLiteral("could not be moved aside")));
+        frameworkLog(QStringLiteral("settings: %1 is %2; %3, defaults in use")
+                         .arg(strPath,
+                              nKind == NySettingsFiles::TextKind::Malformed
+                                  ? QStringLiteral("malformed")
+                                  : QStringLiteral("no settings file"),
+                              bMoved ? QStringLiteral("kept as ") + strAside
+                                     : QStringLiteral("could not be moved aside")));
         m_pStore = new QSettings(strPath, QSettings::IniFormat);
         if (!bMoved)
             m_pStore->clear();
@@ -115,6 +131,9 @@ void NySettings::logWriteFailure(const QString& strPath)
 QVariant NySettings::applicationParam(const QString& strKey, const QVariant& vDefault) const
 {
     QMutexLocker lock(&m_mutex);
+    const auto itPending = m_mapPending.constFind(strKey);
+    if (itPending != m_mapPending.constEnd())
+        return asTypeOf(itPending.value(), vDefault);
     if (!m_pStore->contains(strKey))
         return vDefault;
     return asTypeOf(m_pStore->value(strKey), vDefault);
@@ -123,11 +142,51 @@ QVariant NySettings::applicationParam(const QString& strKey, const QVariant& vDe
 void NySettings::setApplicationParam(const QString& strKey, const QVariant& vValue)
 {
     QMutexLocker lock(&m_mutex);
+    if (m_nBatchDepth > 0) {
+        m_mapPending.insert(strKey, vValue);
+        return;
+    }
     m_pStore->setValue(strKey, vValue);
     // Written at once: a crash must not lose what the user set.
+    writeOut();
+}
+
+// One sync is one replace of the whole file (QSettings writes a temporary
+// file and renames it), created private before its first write.
+void NySettings::writeOut()
+{
+    for (auto it = m_mapPending.constBegin(); it != m_mapPending.constEnd(); ++it)
+        m_pStore->setValue(it.key(), it.value());
+    m_mapPending.clear();
+    const QString strPath = m_pStore->fileName();
+    if (!QFileInfo::exists(strPath))
+        NySettingsFiles::makePrivateFile(strPath);
     m_pStore->sync();
     if (m_pStore->status() == QSettings::AccessError)
-        logWriteFailure(m_pStore->fileName());
+        logWriteFailure(strPath);
+}
+
+void NySettings::beginBatch()
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_nBatchDepth;
+}
+
+void NySettings::endBatch()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_nBatchDepth > 0 && --m_nBatchDepth == 0 && !m_mapPending.isEmpty())
+        writeOut();
+}
+
+NySettingsBatch::NySettingsBatch()
+{
+    NySettings::instance()->beginBatch();
+}
+
+NySettingsBatch::~NySettingsBatch()
+{
+    NySettings::instance()->endBatch();
 }
 
 QString NySettings::currentLanguage(const QString& strDefault) const
@@ -217,7 +276,7 @@ QString NySettings::outputTempDir() const
 {
     const QString strDir = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                            QStringLiteral("/Reelhall/temp");
-    QDir().mkpath(strDir);
+    NySettingsFiles::makePrivateFolder(strDir);
     return strDir;
 }
 
@@ -230,7 +289,7 @@ QString NySettings::fileName() const
 void NySettings::sync()
 {
     QMutexLocker lock(&m_mutex);
-    m_pStore->sync();
-    if (m_pStore->status() == QSettings::AccessError)
-        logWriteFailure(m_pStore->fileName());
+    if (m_nBatchDepth > 0)
+        return; // the batch's end writes
+    writeOut();
 }

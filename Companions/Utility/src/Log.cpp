@@ -37,7 +37,8 @@ LogState& state()
 
 std::atomic<int> g_nLogLevel{0};
 
-// Creates every missing folder of strDir; failures show up when the file is opened.
+// Creates every missing folder of strDir, private to the user (what a user
+// watched shows in the log); failures show up when the file is opened.
 void makeFolders(const std::string& strDir)
 {
     std::string strPart;
@@ -46,7 +47,7 @@ void makeFolders(const std::string& strDir)
         strPart.push_back(strDir[i]);
         const bool bEnd = i + 1 == strDir.size() || strDir[i + 1] == '/';
         if (bEnd && strPart != "/")
-            ::mkdir(strPart.c_str(), 0755);
+            ::mkdir(strPart.c_str(), 0700);
     }
 }
 
@@ -60,7 +61,11 @@ int openLogFile(const std::string& strPath)
     if (::stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kRotateSize)
         ::rename(strPath.c_str(), (strPath + ".1").c_str());
 
-    return ::open(strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int nFd = ::open(strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // A log left readable by an older version becomes private too.
+    if (nFd >= 0 && ::fstat(nFd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077))
+        ::fchmod(nFd, 0600);
+    return nFd;
 }
 
 void writeLine(int nFd, const std::string& strLine)

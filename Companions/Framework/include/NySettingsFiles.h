@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What a user watched is private, as browsers keep their history: the
+// settings, the media list and the logs live in folders only the user can
+// enter (0700) and in files only the user can read (0600).
+namespace NySettingsFiles {
+
+// Creates every missing folder of strDir with 0700 and takes group and other
+// access off the last one when the user owns it. True when it exists then.
+bool makePrivateFolder(const QString& strDir);
+
+// Creates strPath empty with 0600 when it is missing, or takes group and
+// other access off a file the user owns. True when it is private then.
+bool makePrivateFile(const QString& strPath);
+
+// "<file>.broken.N" with the first N from 1 on that names nothing yet, so
+// every copy of a damaged file is kept.
+QString setAsideName(const QString& strPath);
+
+// What a settings file holds: bytes that are not UTF-8 text or hold control
+// characters are no settings file at all; lines that are neither a section,
+// a comment, a continuation nor "key=value" make it malformed.
+enum class TextKind
+{
+    Settings,
+    Malformed,
+    NotText
+};
+TextKind settingsTextKind(const QByteArray& baContent);
+
+} // namespace NySettingsFiles
