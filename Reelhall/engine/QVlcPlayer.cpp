@@ -30,6 +30,8 @@ const libvlc_event_type_t g_listEngineEvents[] = {
     libvlc_MediaPlayerStopped,       libvlc_MediaPlayerEndReached,   libvlc_MediaPlayerEncounteredError,
     libvlc_MediaPlayerTimeChanged,   libvlc_MediaPlayerTitleChanged, libvlc_MediaPlayerChapterChanged,
     libvlc_MediaPlayerLengthChanged, libvlc_MediaPlayerVout,
+    // Streams that appear or go after the start (HLS, programme changes).
+    libvlc_MediaPlayerESAdded,       libvlc_MediaPlayerESDeleted,
 };
 
 int settingInt(const char* strKey, const QVariant& vDefault)
@@ -211,6 +213,9 @@ bool QVlcPlayer::createEnginePlayer()
     attachEvents(true);
     // Clicks and keys on the picture belong to the video widget.
     setVideoWindowInput(false);
+    // Whether a medium that ended without a position showed or played
+    // anything is learned from the input's counters.
+    vlcinternal::enableInputStatistics(m_pMediaPlayer);
     return true;
 }
 

@@ -278,6 +278,40 @@ QString TestMedia::audioSlave()
     });
 }
 
+QString TestMedia::webmVideo()
+{
+    return cached(QStringLiteral("video.webm"), [](const QString& strOut) {
+        QStringList listArgs = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 4);
+        listArgs << testTone(440, 4)
+                 << QStringList{QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:v"),
+                                QStringLiteral("libvpx"),   QStringLiteral("-deadline"), QStringLiteral("realtime"),
+                                QStringLiteral("-b:v"),     QStringLiteral("300k"),     QStringLiteral("-c:a"),
+                                QStringLiteral("libvorbis"), QStringLiteral("-ac"),     QStringLiteral("2"),
+                                QStringLiteral("-shortest"), strOut};
+        return ffmpeg(listArgs);
+    });
+}
+
+QString TestMedia::rawH264()
+{
+    return cached(QStringLiteral("raw.h264"), [](const QString& strOut) {
+        QStringList listArgs = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 3);
+        listArgs << h264Encoding() << QStringList{QStringLiteral("-f"), QStringLiteral("h264"), strOut};
+        return ffmpeg(listArgs);
+    });
+}
+
+QString TestMedia::adtsAac()
+{
+    return cached(QStringLiteral("short.aac"), [](const QString& strOut) {
+        QStringList listArgs{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("sine=frequency=440:duration=0.2:sample_rate=48000")};
+        listArgs << QStringList{QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"),
+                                QStringLiteral("aac"), QStringLiteral("-f"), QStringLiteral("adts"), strOut};
+        return ffmpeg(listArgs);
+    });
+}
+
 QString TestMedia::emptyFile()
 {
     return cached(QStringLiteral("empty.mp4"),

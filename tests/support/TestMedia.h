@@ -33,6 +33,13 @@ public:
     // 4 s of stereo FLAC in Matroska at 880 Hz, for adding as an external audio file.
     static QString audioSlave();
 
+    // 4 s, 320x240 at 25 fps, VP8 + Vorbis, in WebM.
+    static QString webmVideo();
+    // 3 s of raw H.264 (Annex B elementary stream, no container, no timestamps).
+    static QString rawH264();
+    // 0.2 s of AAC in ADTS frames, no container.
+    static QString adtsAac();
+
     // Broken input.
     static QString emptyFile();    // 0 bytes, named ".mp4"
     static QString truncatedMp4(); // the first third of h264Mp4()
