@@ -213,9 +213,6 @@ bool QVlcPlayer::createEnginePlayer()
     attachEvents(true);
     // Clicks and keys on the picture belong to the video widget.
     setVideoWindowInput(false);
-    // Whether a medium that ended without a position showed or played
-    // anything is learned from the input's counters.
-    vlcinternal::enableInputStatistics(m_pMediaPlayer);
     return true;
 }
 

@@ -194,6 +194,7 @@ private:
     void handleEngineVariable(int nVariable, qint64 nValue);
     void decideStartSeek();
     bool playedAnything() const;
+    void noteSound();
     void scheduleTrackRefresh();
     void refreshTracks();
     void failInvalidAddress();
@@ -255,9 +256,8 @@ private:
     bool m_bStartSeekDecided = false;
     // The engine made a video output for the current media.
     bool m_bPictureShown = false;
-    // Polls that found the medium ended without a position and without
-    // anything shown or played; the counters of its last moments come late.
-    int m_nSilentEndPolls = 0;
+    // Its audio output was seen playing a stream.
+    bool m_bSoundPlayed = false;
     // A track refresh for changed streams is queued.
     bool m_bTrackRefreshQueued = false;
     // Volume last accepted by setVolume, -1 before any.

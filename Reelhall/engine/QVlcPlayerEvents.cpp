@@ -100,6 +100,7 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
         setState(3);
         break;
     case libvlc_MediaPlayerEndReached:
+        noteSound();
         // The poll owns the end state; look now rather than up to 200 ms later.
         m_bEndReached = true;
         if (m_nPollTimer)
@@ -204,15 +205,21 @@ void QVlcPlayer::decideStartSeek()
     libvlc_media_player_set_time(m_pMediaPlayer, 1);
 }
 
-// Whether the current medium showed a picture or played sound.
+// Whether the current medium showed a picture or played sound: the engine
+// made a video output for it, or its audio output was seen open.
 bool QVlcPlayer::playedAnything() const
 {
-    if (m_bPictureShown)
-        return true;
-    libvlc_media_stats_t stats;
-    if (!m_pMedia || !libvlc_media_get_stats(m_pMedia, &stats))
-        return false;
-    return stats.i_displayed_pictures > 0 || stats.i_played_abuffers > 0;
+    return m_bPictureShown || m_bSoundPlayed;
+}
+
+// The audio output offers its channel modes while it plays a stream.
+void QVlcPlayer::noteSound()
+{
+    if (m_bSoundPlayed || !m_pMediaPlayer)
+        return;
+    QList<vlcinternal::InputRef::StereoChoice> listChoices;
+    int nCurrent = -1;
+    m_bSoundPlayed = vlcinternal::InputRef(m_pMediaPlayer).stereoModeChoices(listChoices, &nCurrent);
 }
 
 // Streams come and go in bursts; the lists are read again once per burst.
@@ -261,6 +268,8 @@ void QVlcPlayer::poll()
     // belongs to the medium that is gone.
     const quint32 nGeneration = m_nGeneration;
     const auto bStale = [this, nGeneration]() { return nGeneration != m_nGeneration || !m_pMediaPlayer; };
+    if (m_bStartPending)
+        noteSound();
     const libvlc_state_t nEngineState = libvlc_media_player_get_state(m_pMediaPlayer);
     const qint64 nTime = libvlc_media_player_get_time(m_pMediaPlayer);
 
@@ -306,20 +315,13 @@ void QVlcPlayer::poll()
     // A medium that ends before it ever showed a length or a position, and
     // without a picture shown or a sound played (a broken file some
     // demultiplexer took on), failed to open; it did not end. Short media
-    // without timestamps (raw H.264, ADTS) do play and end. The counters of
-    // the last moments are complete only after the engine's end, so the
-    // verdict waits one poll.
-    bool bHoldEnd = false;
+    // without timestamps (raw H.264, ADTS) do play and end.
     if (nEngineState == libvlc_Ended && m_bEndReached && !m_bEngineError && m_bStartPending &&
         m_nLength == 0 && !playedAnything()) {
-        if (m_nSilentEndPolls++ == 0) {
-            bHoldEnd = true;
-        } else {
-            m_bEngineError = true;
-            emit errorOccurred();
-            if (bStale())
-                return;
-        }
+        m_bEngineError = true;
+        emit errorOccurred();
+        if (bStale())
+            return;
     }
     // libVLC 3 moves from its error state to its ended state at once, so an
     // error is known by its event; and the engine's state changes before its
@@ -328,7 +330,7 @@ void QVlcPlayer::poll()
     // for a medium that failed.
     if ((nEngineState == libvlc_Error || nEngineState == libvlc_Ended) && m_bEngineError)
         setState(0);
-    else if (nEngineState == libvlc_Ended && m_bEndReached && !bHoldEnd)
+    else if (nEngineState == libvlc_Ended && m_bEndReached)
         setState(5);
     if (bStale())
         return;

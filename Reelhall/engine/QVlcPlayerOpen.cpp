@@ -197,7 +197,7 @@ void QVlcPlayer::resetMediaState()
     m_bEngineError = false;
     m_bStartSeekDecided = false;
     m_bPictureShown = false;
-    m_nSilentEndPolls = 0;
+    m_bSoundPlayed = false;
 }
 
 void QVlcPlayer::openMedia(const QString& strMrl)

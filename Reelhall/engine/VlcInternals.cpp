@@ -181,16 +181,6 @@ bool setPlayerBool(libvlc_media_player_t* pPlayer, const char* strName, bool bVa
     return var_SetBool(playerObject(pPlayer), strName, bValue) == VLC_SUCCESS;
 }
 
-bool enableInputStatistics(libvlc_media_player_t* pPlayer)
-{
-    if (!pPlayer)
-        return false;
-    vlc_object_t* pObject = playerObject(pPlayer);
-    if (var_Create(pObject, "stats", VLC_VAR_BOOL) != VLC_SUCCESS)
-        return false;
-    return var_SetBool(pObject, "stats", true) == VLC_SUCCESS;
-}
-
 void addInstanceCallbacks(libvlc_instance_t* pInstance, VariableHandler pHandler, void* pData)
 {
     if (!pInstance)

@@ -55,9 +55,6 @@ bool playerBool(libvlc_media_player_t* pPlayer, const char* strName, bool* pValu
 bool playerString(libvlc_media_player_t* pPlayer, const char* strName, QString* pValue);
 bool setPlayerString(libvlc_media_player_t* pPlayer, const char* strName, const QByteArray& value);
 bool setPlayerBool(libvlc_media_player_t* pPlayer, const char* strName, bool bValue);
-// Lets the inputs of this media player count decoded, shown and played
-// frames (libvlc_media_get_stats), whatever the instance's "--no-stats" says.
-bool enableInputStatistics(libvlc_media_player_t* pPlayer);
 
 // The instance's "intf-popupmenu" (bool) and "key-action" (int) variables.
 enum InstanceVariable

@@ -278,6 +278,19 @@ QString TestMedia::audioSlave()
     });
 }
 
+QString TestMedia::h264Mp4FastStart()
+{
+    return cached(QStringLiteral("h264-faststart.mp4"), [](const QString& strOut) {
+        QStringList listArgs = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 4);
+        listArgs << testTone(440, 4) << h264Encoding()
+                 << QStringList{QStringLiteral("-c:a"),      QStringLiteral("aac"),
+                                QStringLiteral("-ac"),       QStringLiteral("2"),
+                                QStringLiteral("-movflags"), QStringLiteral("+faststart"),
+                                QStringLiteral("-shortest"), strOut};
+        return ffmpeg(listArgs);
+    });
+}
+
 QString TestMedia::webmVideo()
 {
     return cached(QStringLiteral("video.webm"), [](const QString& strOut) {

@@ -33,6 +33,9 @@ public:
     // 4 s of stereo FLAC in Matroska at 880 Hz, for adding as an external audio file.
     static QString audioSlave();
 
+    // As h264Mp4(), with its index before the media data, as files meant
+    // for progressive download are made (playable without seeking).
+    static QString h264Mp4FastStart();
     // 4 s, 320x240 at 25 fps, VP8 + Vorbis, in WebM.
     static QString webmVideo();
     // 3 s of raw H.264 (Annex B elementary stream, no container, no timestamps).
