@@ -42,6 +42,14 @@ bool uniqueIds(const QList<VlcTrackInfo*>& listTracks)
     return setIds.size() == listTracks.size();
 }
 
+QList<int> trackIds(const QList<VlcTrackInfo*>& listTracks)
+{
+    QList<int> listIds;
+    for (const VlcTrackInfo* pTrack : listTracks)
+        listIds << pTrack->m_nId;
+    return listIds;
+}
+
 int firstRealTrack(const QList<VlcTrackInfo*>& listTracks, int nSkip = 0)
 {
     for (const VlcTrackInfo* pTrack : listTracks) {
@@ -249,6 +257,16 @@ void TestEngineTitles::tracksOfAFile()
     QCOMPARE(tracks.listSubtitle.size(), 2);
     QCOMPARE(tracks.listAudio.at(0)->m_nId, -1);
     QVERIFY(uniqueIds(tracks.listAudio));
+    // Named as the engine names them, languages included.
+    const auto names = [](const QList<VlcTrackInfo*>& listTracks) {
+        QStringList listNames;
+        for (const VlcTrackInfo* pTrack : listTracks)
+            listNames << pTrack->m_strName;
+        return listNames;
+    };
+    QCOMPARE(names(tracks.listVideo), (QStringList{"Disable", "Track 1"}));
+    QCOMPARE(names(tracks.listAudio), (QStringList{"Disable", "Track 1 - [English]", "Track 2 - [German]"}));
+    QCOMPARE(names(tracks.listSubtitle), (QStringList{"Disable", "Track 1 - [English]"}));
 
     const int nFirstAudio = firstRealTrack(tracks.listAudio, 0);
     const int nSecondAudio = firstRealTrack(tracks.listAudio, 1);
@@ -307,21 +325,30 @@ void TestEngineTitles::otherTrackTypesAreRefused()
 void TestEngineTitles::externalSubtitle()
 {
     QSignalSpy spyTracks(m_pPlayer, &QVlcPlayer::trackInfoChanged);
+    QSignalSpy spySize(m_pPlayer, &QVlcPlayer::videoSizeChanged);
     openAndStart(rhtest::TestMedia::h264Mp4());
-    QTRY_VERIFY_WITH_TIMEOUT(!spyTracks.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!spyTracks.isEmpty() && !spySize.isEmpty(), 10000);
     TrackLists before;
     before.read(m_pPlayer);
     QVERIFY(before.listSubtitle.isEmpty());
+    spySize.clear();
 
-    spyTracks.clear();
-    m_pPlayer->addSubtitleFile(rhtest::TestMedia::subtitleSrt());
-    QVERIFY(spyTracks.wait(5000));
-    TrackLists after;
-    after.read(m_pPlayer);
-    QCOMPARE(after.listSubtitle.size(), 2); // "disable" and the file
-    QVERIFY(firstRealTrack(after.listSubtitle) >= 0);
-    QCOMPARE(after.listAudio.size(), before.listAudio.size());
-    QCOMPARE(after.listVideo.size(), before.listVideo.size());
+    // Only the subtitle list is built again: the others, and the video size
+    // learned for them, stay as they are.
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        spyTracks.clear();
+        m_pPlayer->addSubtitleFile(rhtest::TestMedia::subtitleSrt());
+        QVERIFY(spyTracks.wait(5000));
+        TrackLists after;
+        after.read(m_pPlayer);
+        QCOMPARE(after.listSubtitle.size(), 1 + nRound); // "disable" and each file
+        QCOMPARE(after.listSubtitle.size(), libvlc_video_get_spu_count(m_pPlayer->mediaPlayer()));
+        QVERIFY(uniqueIds(after.listSubtitle));
+        QCOMPARE(trackIds(after.listAudio), trackIds(before.listAudio));
+        QCOMPARE(trackIds(after.listVideo), trackIds(before.listVideo));
+    }
+    enginetest::settle(1500); // the rebuilds are done, positions keep coming
+    QCOMPARE(spySize.count(), 0);
 }
 
 void TestEngineTitles::externalAudioTwice()
