@@ -73,6 +73,7 @@ private slots:
     void dvdTitlesAndChapters();
     void dvdChapterNavigation();
     void dvdTitleSwitch();
+    void lengthReportForgetsTracks();
     void fileHasNoTitles();
     void tracksOfAFile();
     void videoTrackOffAndOn();
@@ -136,6 +137,8 @@ void TestEngineTitles::dvdTitlesAndChapters()
     // The engine lists its menu pseudo title first, then the two titles.
     QCOMPARE(nTitles, 3);
     QVERIFY(listTitles.at(0)->m_bMenu);
+    // The menu has no length: named by its description after the first word.
+    QCOMPARE(listTitles.at(0)->m_strName, QStringLiteral("Menu"));
     QVERIFY(!listTitles.at(1)->m_bMenu);
     QVERIFY(!listTitles.at(2)->m_bMenu);
     // Copies carry ids, names and chapters, not lengths or starts.
@@ -222,6 +225,29 @@ void TestEngineTitles::dvdTitleSwitch()
     m_pPlayer->titleList(listTitles);
     QCOMPARE(listTitles.size(), 3);
     QVlcPlayer::releaseTitleList(listTitles);
+}
+
+void TestEngineTitles::lengthReportForgetsTracks()
+{
+    // A title the engine moves to by itself (as a disc's own navigation
+    // does) reports its length; what was learned of the tracks and the
+    // picture size is learned again and announced.
+    openAndStart(rhtest::TestMedia::dvdFolder(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(m_pPlayer->titleCount() == 3, 10000);
+    QSignalSpy spySize(m_pPlayer, &QVlcPlayer::videoSizeChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(!spySize.isEmpty(), 10000);
+    QSignalSpy spyLength(m_pPlayer, &QVlcPlayer::lengthChanged);
+    QSignalSpy spyTracks(m_pPlayer, &QVlcPlayer::trackInfoChanged);
+    spySize.clear();
+    libvlc_media_player_set_title(m_pPlayer->mediaPlayer(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!spyLength.isEmpty() && qAbs(spyLength.last().at(0).toDouble() - 3.0) < 0.6,
+                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!spySize.isEmpty(), 10000);
+    QCOMPARE(spySize.last().at(0).toSize(), QSize(352, 240));
+    QVERIFY(!spyTracks.isEmpty());
+    TrackLists tracks;
+    tracks.read(m_pPlayer);
+    QVERIFY(!tracks.listVideo.isEmpty());
 }
 
 void TestEngineTitles::fileHasNoTitles()
