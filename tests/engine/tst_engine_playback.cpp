@@ -48,6 +48,7 @@ private slots:
     void streamsPlayToTheEnd_data();
     void streamsPlayToTheEnd();
     void addressReachesTheServerAsGiven();
+    void trackListsFollowChangedStreams_data();
     void trackListsFollowChangedStreams();
     void seekCutsToWholeMilliseconds();
     void playsAfterEngineRecreation();
@@ -330,18 +331,28 @@ void TestEnginePlayback::addressReachesTheServerAsGiven()
     QCOMPARE(m_pPlayer->state(), 4);
 }
 
+void TestEnginePlayback::trackListsFollowChangedStreams_data()
+{
+    QTest::addColumn<int>("nKind");
+    QTest::addColumn<QString>("strMedia");
+    QTest::newRow("audio appears after the start")
+        << int(LocalFile) << rhtest::TestMedia::tsWithLateAudio();
+    QTest::newRow("hls") << int(HlsPlaylist) << rhtest::TestMedia::hlsFolder() + "/index.m3u8";
+}
+
 void TestEnginePlayback::trackListsFollowChangedStreams()
 {
-    // An HLS stream's elementary streams are made anew after the start; the
-    // lists must carry the ids the engine uses now.
+    // Elementary streams that are made after the tracks were first read
+    // (HLS, programmes that change): the lists must carry the streams and
+    // ids the engine has now.
+    QFETCH(int, nKind);
+    QFETCH(QString, strMedia);
+    QVERIFY2(!strMedia.isEmpty(), "test media could not be generated");
     enginetest::StateLog states(m_pPlayer);
-    QSignalSpy spyTracks(m_pPlayer, &QVlcPlayer::trackInfoChanged);
-    m_pPlayer->openFile(
-        m_pServer->url(QDir(rhtest::testDataDir()).relativeFilePath(rhtest::TestMedia::hlsFolder()) +
-                       QStringLiteral("/index.m3u8")));
+    QSignalSpy spyTime(m_pPlayer, &QVlcPlayer::timeChanged);
+    open(nKind, sourceFor(nKind, strMedia));
     QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
-    QTRY_VERIFY_WITH_TIMEOUT(!spyTracks.isEmpty(), 5000);
-    QTest::qWait(1500);
+    QTRY_VERIFY_WITH_TIMEOUT(!spyTime.isEmpty() && spyTime.last().at(0).toDouble() >= 2.6, 10000);
     libvlc_media_player_t* pPlayer = m_pPlayer->mediaPlayer();
     const struct
     {
@@ -361,7 +372,7 @@ void TestEnginePlayback::trackListsFollowChangedStreams()
         for (const VlcTrackInfo* pTrack : qAsConst(listTracks))
             listIds << pTrack->m_nId;
         QVlcPlayer::releaseTrackList(listTracks);
-        QVERIFY(listEngine.size() >= 2);
+        QVERIFY(listEngine.size() >= 2); // "disable" and the stream
         QCOMPARE(listIds, listEngine);
     }
 }

@@ -193,6 +193,36 @@ QString TestMedia::mpegTs()
     });
 }
 
+QString TestMedia::tsWithLateAudio()
+{
+    return cached(QStringLiteral("late-audio.ts"), [](const QString& strOut) {
+        QTemporaryDir work;
+        if (!work.isValid())
+            return false;
+        const QString strFirst = work.filePath(QStringLiteral("a.ts"));
+        const QString strSecond = work.filePath(QStringLiteral("b.ts"));
+        QStringList listFirst = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 2);
+        listFirst << h264Encoding()
+                  << QStringList{QStringLiteral("-tables_version"), QStringLiteral("0"), QStringLiteral("-f"),
+                                 QStringLiteral("mpegts"), strFirst};
+        QStringList listSecond = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 2);
+        listSecond << testTone(440, 2) << h264Encoding()
+                   << QStringList{QStringLiteral("-c:a"),           QStringLiteral("mp2"),
+                                  QStringLiteral("-ac"),            QStringLiteral("2"),
+                                  QStringLiteral("-output_ts_offset"), QStringLiteral("2"),
+                                  QStringLiteral("-tables_version"), QStringLiteral("1"),
+                                  QStringLiteral("-shortest"),      QStringLiteral("-f"),
+                                  QStringLiteral("mpegts"),         strSecond};
+        if (!ffmpeg(listFirst) || !ffmpeg(listSecond))
+            return false;
+        QFile first(strFirst);
+        QFile second(strSecond);
+        if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+            return false;
+        return writeFile(strOut, first.readAll() + second.readAll());
+    });
+}
+
 QString TestMedia::dvdFolder()
 {
     return cached(QStringLiteral("dvd"), [](const QString& strOut) {

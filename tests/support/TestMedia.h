@@ -26,6 +26,10 @@ public:
     // DVD-Video folder (holding VIDEO_TS) made by dvdauthor: title 1 lasts 6 s
     // with chapters at 0, 2 and 4 s; title 2 lasts 3 s. 352x240 NTSC.
     static QString dvdFolder();
+    // 4 s, 320x240 H.264 in an MPEG transport stream whose programme gains
+    // an MP2 audio stream after 2 s (new table version): a stream that
+    // appears after the start.
+    static QString tsWithLateAudio();
     // HLS: a folder with "index.m3u8" (VOD, 1 s segments) for 4 s of H.264 + AAC.
     static QString hlsFolder();
     // A SubRip file with two cues, for adding as an external subtitle.
