@@ -195,6 +195,7 @@ private:
     void decideStartSeek();
     bool playedAnything() const;
     void noteSound();
+    void stopSoundWatch();
     void scheduleTrackRefresh();
     void refreshTracks();
     void failInvalidAddress();
@@ -258,6 +259,7 @@ private:
     bool m_bPictureShown = false;
     // Its audio output was seen playing a stream.
     bool m_bSoundPlayed = false;
+    int m_nSoundWatchTimer = 0;
     // A track refresh for changed streams is queued.
     bool m_bTrackRefreshQueued = false;
     // Volume last accepted by setVolume, -1 before any.

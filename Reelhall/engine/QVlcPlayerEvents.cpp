@@ -82,6 +82,8 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
 {
     if (m_bStopping || nGeneration != m_nGeneration || !m_pMediaPlayer)
         return;
+    if (m_bStartPending)
+        noteSound();
     switch (nType) {
     case libvlc_MediaPlayerOpening:
         setState(1);
@@ -94,13 +96,14 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
             applyMute(m_bWantedMute);
         }
         decideStartSeek();
+        if (m_bStartPending && !m_bSoundPlayed && !m_nSoundWatchTimer)
+            m_nSoundWatchTimer = startTimer(20);
         setState(2);
         break;
     case libvlc_MediaPlayerPaused:
         setState(3);
         break;
     case libvlc_MediaPlayerEndReached:
-        noteSound();
         // The poll owns the end state; look now rather than up to 200 ms later.
         m_bEndReached = true;
         if (m_nPollTimer)
@@ -212,14 +215,22 @@ bool QVlcPlayer::playedAnything() const
     return m_bPictureShown || m_bSoundPlayed;
 }
 
-// The audio output offers its channel modes while it plays a stream.
+// A short medium may play its sound between two polls: while it has not
+// started, the audio output is looked at often.
 void QVlcPlayer::noteSound()
 {
-    if (m_bSoundPlayed || !m_pMediaPlayer)
-        return;
-    QList<vlcinternal::InputRef::StereoChoice> listChoices;
-    int nCurrent = -1;
-    m_bSoundPlayed = vlcinternal::InputRef(m_pMediaPlayer).stereoModeChoices(listChoices, &nCurrent);
+    if (!m_bSoundPlayed && m_pMediaPlayer)
+        m_bSoundPlayed = vlcinternal::audioStreamActive(m_pMediaPlayer);
+    if (m_nSoundWatchTimer && (m_bSoundPlayed || !m_bStartPending || m_bEndReached))
+        stopSoundWatch();
+}
+
+void QVlcPlayer::stopSoundWatch()
+{
+    if (m_nSoundWatchTimer) {
+        killTimer(m_nSoundWatchTimer);
+        m_nSoundWatchTimer = 0;
+    }
 }
 
 // Streams come and go in bursts; the lists are read again once per burst.
@@ -243,6 +254,8 @@ void QVlcPlayer::timerEvent(QTimerEvent* pEvent)
 {
     if (pEvent->timerId() == m_nPollTimer)
         poll();
+    else if (pEvent->timerId() == m_nSoundWatchTimer)
+        noteSound();
     else
         QObject::timerEvent(pEvent);
 }
@@ -394,6 +407,7 @@ void QVlcPlayer::stopEngine(bool bAnnounce)
     m_bStopping = false;
     m_bEndReached = false;
     m_bEngineError = false;
+    stopSoundWatch();
     if (bAnnounce) {
         setState(0);
     } else {

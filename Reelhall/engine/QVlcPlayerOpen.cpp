@@ -198,6 +198,7 @@ void QVlcPlayer::resetMediaState()
     m_bStartSeekDecided = false;
     m_bPictureShown = false;
     m_bSoundPlayed = false;
+    stopSoundWatch();
 }
 
 void QVlcPlayer::openMedia(const QString& strMrl)

@@ -363,7 +363,8 @@ void TestEngineAddresses::invalidAddressFails()
     QVERIFY(nEngineState != libvlc_Opening && nEngineState != libvlc_Playing);
     // A valid address opened next is not failed by the one before.
     m_pPlayer->openFile(QStringLiteral("http://127.0.0.1:%1/a%20b.mp4").arg(m_nClosedPort));
-    QCOMPARE(m_pPlayer->engineMrl(), QStringLiteral("http://127.0.0.1:%1/a%20b.mp4").arg(m_nClosedPort).toLatin1());
+    QCOMPARE(m_pPlayer->engineMrl(),
+             QStringLiteral("http://127.0.0.1:%1/a%20b.mp4").arg(m_nClosedPort).toLatin1());
     m_pPlayer->stopQuiet();
     enginetest::settle(100);
     QCOMPARE(spyError.count(), 1);

@@ -335,8 +335,7 @@ void TestEnginePlayback::trackListsFollowChangedStreams_data()
 {
     QTest::addColumn<int>("nKind");
     QTest::addColumn<QString>("strMedia");
-    QTest::newRow("audio appears after the start")
-        << int(LocalFile) << rhtest::TestMedia::tsWithLateAudio();
+    QTest::newRow("audio appears after the start") << int(LocalFile) << rhtest::TestMedia::tsWithLateAudio();
     QTest::newRow("hls") << int(HlsPlaylist) << rhtest::TestMedia::hlsFolder() + "/index.m3u8";
 }
 

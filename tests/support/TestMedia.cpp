@@ -207,12 +207,18 @@ QString TestMedia::tsWithLateAudio()
                                  QStringLiteral("mpegts"), strFirst};
         QStringList listSecond = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 2);
         listSecond << testTone(440, 2) << h264Encoding()
-                   << QStringList{QStringLiteral("-c:a"),           QStringLiteral("mp2"),
-                                  QStringLiteral("-ac"),            QStringLiteral("2"),
-                                  QStringLiteral("-output_ts_offset"), QStringLiteral("2"),
-                                  QStringLiteral("-tables_version"), QStringLiteral("1"),
-                                  QStringLiteral("-shortest"),      QStringLiteral("-f"),
-                                  QStringLiteral("mpegts"),         strSecond};
+                   << QStringList{QStringLiteral("-c:a"),
+                                  QStringLiteral("mp2"),
+                                  QStringLiteral("-ac"),
+                                  QStringLiteral("2"),
+                                  QStringLiteral("-output_ts_offset"),
+                                  QStringLiteral("2"),
+                                  QStringLiteral("-tables_version"),
+                                  QStringLiteral("1"),
+                                  QStringLiteral("-shortest"),
+                                  QStringLiteral("-f"),
+                                  QStringLiteral("mpegts"),
+                                  strSecond};
         if (!ffmpeg(listFirst) || !ffmpeg(listSecond))
             return false;
         QFile first(strFirst);
@@ -325,12 +331,13 @@ QString TestMedia::webmVideo()
 {
     return cached(QStringLiteral("video.webm"), [](const QString& strOut) {
         QStringList listArgs = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 4);
-        listArgs << testTone(440, 4)
-                 << QStringList{QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:v"),
-                                QStringLiteral("libvpx"),   QStringLiteral("-deadline"), QStringLiteral("realtime"),
-                                QStringLiteral("-b:v"),     QStringLiteral("300k"),     QStringLiteral("-c:a"),
-                                QStringLiteral("libvorbis"), QStringLiteral("-ac"),     QStringLiteral("2"),
-                                QStringLiteral("-shortest"), strOut};
+        listArgs << testTone(440, 4) << QStringList{QStringLiteral("-pix_fmt"),  QStringLiteral("yuv420p"),
+                                                    QStringLiteral("-c:v"),      QStringLiteral("libvpx"),
+                                                    QStringLiteral("-deadline"), QStringLiteral("realtime"),
+                                                    QStringLiteral("-b:v"),      QStringLiteral("300k"),
+                                                    QStringLiteral("-c:a"),      QStringLiteral("libvorbis"),
+                                                    QStringLiteral("-ac"),       QStringLiteral("2"),
+                                                    QStringLiteral("-shortest"), strOut};
         return ffmpeg(listArgs);
     });
 }
@@ -349,8 +356,13 @@ QString TestMedia::adtsAac()
     return cached(QStringLiteral("short.aac"), [](const QString& strOut) {
         QStringList listArgs{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                              QStringLiteral("sine=frequency=440:duration=0.2:sample_rate=48000")};
-        listArgs << QStringList{QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"),
-                                QStringLiteral("aac"), QStringLiteral("-f"), QStringLiteral("adts"), strOut};
+        listArgs << QStringList{QStringLiteral("-ac"),
+                                QStringLiteral("2"),
+                                QStringLiteral("-c:a"),
+                                QStringLiteral("aac"),
+                                QStringLiteral("-f"),
+                                QStringLiteral("adts"),
+                                strOut};
         return ffmpeg(listArgs);
     });
 }
