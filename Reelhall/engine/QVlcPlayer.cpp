@@ -27,10 +27,20 @@
 namespace {
 
 const libvlc_event_type_t g_listEngineEvents[] = {
-    libvlc_MediaPlayerOpening,       libvlc_MediaPlayerPlaying,      libvlc_MediaPlayerPaused,
-    libvlc_MediaPlayerStopped,       libvlc_MediaPlayerEndReached,   libvlc_MediaPlayerEncounteredError,
-    libvlc_MediaPlayerTimeChanged,   libvlc_MediaPlayerTitleChanged, libvlc_MediaPlayerChapterChanged,
-    libvlc_MediaPlayerLengthChanged, libvlc_MediaPlayerVout,
+    libvlc_MediaPlayerOpening,
+    libvlc_MediaPlayerPlaying,
+    libvlc_MediaPlayerPaused,
+    libvlc_MediaPlayerStopped,
+    libvlc_MediaPlayerEndReached,
+    libvlc_MediaPlayerEncounteredError,
+    libvlc_MediaPlayerTimeChanged,
+    libvlc_MediaPlayerTitleChanged,
+    libvlc_MediaPlayerChapterChanged,
+    libvlc_MediaPlayerLengthChanged,
+    libvlc_MediaPlayerVout,
+    // Streams that appear or go after the start (HLS, programme changes).
+    libvlc_MediaPlayerESAdded,
+    libvlc_MediaPlayerESDeleted,
 };
 
 int settingInt(const char* strKey, const QVariant& vDefault)
@@ -133,6 +143,7 @@ QVlcPlayer::~QVlcPlayer()
         killTimer(m_nPollTimer);
         m_nPollTimer = 0;
     }
+    stopSoundWatch();
     clearTracks();
     clearTitles();
     releaseEnginePlayer();

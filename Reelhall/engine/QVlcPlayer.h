@@ -68,7 +68,13 @@ public:
     static QString bdMrl(const QString& strBDRoot, bool bBDAV);
     static QString cdMrl(const QString& strCDRoot);
     static QString vcdMrl(const QString& strVCDRoot);
+    // MRLs of local sources (files, discs, CDs) are percent-encoded; an
+    // address with any other scheme is handed on as given.
+    static bool isLocalMrl(const QString& strMrl);
     static QByteArray encodeMrl(const QString& strMrl);
+    // An address the engine may be given: local MRLs always, others when
+    // they are valid URLs in QUrl's strict mode.
+    static bool isValidAddress(const QString& strMrl);
     static QString mediaNameOf(const QString& strMrl);
     void openMedia(const QString& strMrl);
     void addAudioFile(const QString& strPath);
@@ -186,6 +192,13 @@ private:
     static void onEngineVariable(void* pData, int nVariable, qint64 nValue);
     void handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration);
     void handleEngineVariable(int nVariable, qint64 nValue);
+    void decideStartSeek();
+    bool playedAnything() const;
+    void noteSound();
+    void stopSoundWatch();
+    void scheduleTrackRefresh();
+    void refreshTracks();
+    void failInvalidAddress();
     void poll();
     void attachEvents(bool bAttach);
     void bindVideoSurface();
@@ -240,6 +253,15 @@ private:
     // The engine's end and error events of the current media have arrived.
     bool m_bEndReached = false;
     bool m_bEngineError = false;
+    // Whether the seek to the start was considered (once, at Playing).
+    bool m_bStartSeekDecided = false;
+    // The engine made a video output for the current media.
+    bool m_bPictureShown = false;
+    // Its audio output was seen playing a stream.
+    bool m_bSoundPlayed = false;
+    int m_nSoundWatchTimer = 0;
+    // A track refresh for changed streams is queued.
+    bool m_bTrackRefreshQueued = false;
     // Volume last accepted by setVolume, -1 before any.
     int m_nWantedVolume = -1;
     // The engine log file; the log callback gets it as its user data.

@@ -12,6 +12,8 @@ namespace {
 // Key and mouse actions of the engine's own video window that mean full screen.
 const qint64 g_nActionToggleFullscreen = 10;
 const qint64 g_nActionFullscreenMouse = 94;
+// A position up to this is still within a medium's first frame (25 fps).
+const qint64 g_nFirstFrameMs = 40;
 
 } // namespace
 
@@ -38,6 +40,10 @@ void QVlcPlayer::onEngineEvent(const libvlc_event_t* pEvent, void* pData)
         break;
     case libvlc_MediaPlayerVout:
         nValue = pEvent->u.media_player_vout.new_count;
+        break;
+    case libvlc_MediaPlayerESAdded:
+    case libvlc_MediaPlayerESDeleted:
+        nValue = pEvent->u.media_player_es_changed.i_type;
         break;
     default:
         break;
@@ -76,6 +82,8 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
 {
     if (m_bStopping || nGeneration != m_nGeneration || !m_pMediaPlayer)
         return;
+    if (m_bStartPending)
+        noteSound();
     switch (nType) {
     case libvlc_MediaPlayerOpening:
         setState(1);
@@ -87,6 +95,9 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
             m_bSilentStart = false;
             applyMute(m_bWantedMute);
         }
+        decideStartSeek();
+        if (m_bStartPending && !m_bSoundPlayed && !m_nSoundWatchTimer)
+            m_nSoundWatchTimer = startTimer(20);
         setState(2);
         break;
     case libvlc_MediaPlayerPaused:
@@ -163,18 +174,88 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
         clearTracks();
         break;
     case libvlc_MediaPlayerVout:
-        if (nValue != 0)
+        if (nValue != 0) {
+            m_bPictureShown = true;
             emit voutEstablished();
+        }
+        break;
+    case libvlc_MediaPlayerESAdded:
+    case libvlc_MediaPlayerESDeleted:
+        // Before the first build the streams are read then anyway.
+        if (m_bTracksBuilt)
+            scheduleTrackRefresh();
         break;
     default:
         break;
     }
 }
 
+// The start sequence sets a medium back to its beginning. That is done as
+// soon as the medium plays, before its first picture, and only where the
+// engine can really seek: a stream from a server without byte ranges ends
+// when asked to seek. Within the first frame there is nothing to go back to.
+void QVlcPlayer::decideStartSeek()
+{
+    if (m_bStartSeekDecided || !m_bStartPending)
+        return;
+    m_bStartSeekDecided = true;
+    if (m_bResumePending || m_bBDMode || m_bNetwork || m_bPictureShown)
+        return;
+    if (!libvlc_media_player_is_seekable(m_pMediaPlayer))
+        return;
+    if (libvlc_media_player_get_time(m_pMediaPlayer) <= g_nFirstFrameMs)
+        return;
+    libvlc_media_player_set_time(m_pMediaPlayer, 1);
+}
+
+// Whether the current medium showed a picture or played sound: the engine
+// made a video output for it, or its audio output was seen open.
+bool QVlcPlayer::playedAnything() const
+{
+    return m_bPictureShown || m_bSoundPlayed;
+}
+
+// A short medium may play its sound between two polls: while it has not
+// started, the audio output is looked at often.
+void QVlcPlayer::noteSound()
+{
+    if (!m_bSoundPlayed && m_pMediaPlayer)
+        m_bSoundPlayed = vlcinternal::audioStreamActive(m_pMediaPlayer);
+    if (m_nSoundWatchTimer && (m_bSoundPlayed || !m_bStartPending || m_bEndReached))
+        stopSoundWatch();
+}
+
+void QVlcPlayer::stopSoundWatch()
+{
+    if (m_nSoundWatchTimer) {
+        killTimer(m_nSoundWatchTimer);
+        m_nSoundWatchTimer = 0;
+    }
+}
+
+// Streams come and go in bursts; the lists are read again once per burst.
+void QVlcPlayer::scheduleTrackRefresh()
+{
+    if (m_bTrackRefreshQueued)
+        return;
+    m_bTrackRefreshQueued = true;
+    const quint32 nGeneration = m_nGeneration;
+    QMetaObject::invokeMethod(
+        this,
+        [this, nGeneration]() {
+            m_bTrackRefreshQueued = false;
+            if (nGeneration == m_nGeneration && m_bTracksBuilt && !m_bStopping)
+                refreshTracks();
+        },
+        Qt::QueuedConnection);
+}
+
 void QVlcPlayer::timerEvent(QTimerEvent* pEvent)
 {
     if (pEvent->timerId() == m_nPollTimer)
         poll();
+    else if (pEvent->timerId() == m_nSoundWatchTimer)
+        noteSound();
     else
         QObject::timerEvent(pEvent);
 }
@@ -200,6 +281,8 @@ void QVlcPlayer::poll()
     // belongs to the medium that is gone.
     const quint32 nGeneration = m_nGeneration;
     const auto bStale = [this, nGeneration]() { return nGeneration != m_nGeneration || !m_pMediaPlayer; };
+    if (m_bStartPending)
+        noteSound();
     const libvlc_state_t nEngineState = libvlc_media_player_get_state(m_pMediaPlayer);
     const qint64 nTime = libvlc_media_player_get_time(m_pMediaPlayer);
 
@@ -215,12 +298,10 @@ void QVlcPlayer::poll()
         setState(4);
         if (bStale())
             return;
-        if (!m_bResumePending) {
-            if (m_bBDMode)
-                libvlc_media_player_set_pause(m_pMediaPlayer, 1);
-            else
-                libvlc_media_player_set_time(m_pMediaPlayer, 1);
-        }
+        // The way back to the beginning was taken before the first picture
+        // (decideStartSeek); a seek now would show the start twice.
+        if (!m_bResumePending && m_bBDMode)
+            libvlc_media_player_set_pause(m_pMediaPlayer, 1);
         m_bStartPending = false;
         m_bSilentStart = false;
         if (!m_bResumePending && m_bBDMode) {
@@ -244,10 +325,12 @@ void QVlcPlayer::poll()
             libvlc_audio_set_volume(m_pMediaPlayer, m_nWantedVolume);
     }
 
-    // A medium that ends before it ever showed a length or a position (a
-    // broken file some demultiplexer took on) failed to open; it did not end.
+    // A medium that ends before it ever showed a length or a position, and
+    // without a picture shown or a sound played (a broken file some
+    // demultiplexer took on), failed to open; it did not end. Short media
+    // without timestamps (raw H.264, ADTS) do play and end.
     if (nEngineState == libvlc_Ended && m_bEndReached && !m_bEngineError && m_bStartPending &&
-        m_nLength == 0) {
+        m_nLength == 0 && !playedAnything()) {
         m_bEngineError = true;
         emit errorOccurred();
         if (bStale())
@@ -324,6 +407,7 @@ void QVlcPlayer::stopEngine(bool bAnnounce)
     m_bStopping = false;
     m_bEndReached = false;
     m_bEngineError = false;
+    stopSoundWatch();
     if (bAnnounce) {
         setState(0);
     } else {

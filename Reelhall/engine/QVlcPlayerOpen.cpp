@@ -85,9 +85,24 @@ QString QVlcPlayer::vcdMrl(const QString& strVCDRoot)
     return QStringLiteral("vcd:///") + mrlPath(strVCDRoot);
 }
 
+bool QVlcPlayer::isLocalMrl(const QString& strMrl)
+{
+    return strMrl.startsWith(QLatin1String("file://")) || strMrl.startsWith(QLatin1String("cdda://")) ||
+           isDiscMrl(strMrl);
+}
+
 QByteArray QVlcPlayer::encodeMrl(const QString& strMrl)
 {
+    // A network address is already in its encoded form: encoding it again
+    // would turn "%20" into "%2520" and "?x=1" into "%3Fx%3D1".
+    if (!isLocalMrl(strMrl))
+        return strMrl.toUtf8();
     return QUrl::toPercentEncoding(strMrl, QByteArrayLiteral("/\\:"));
+}
+
+bool QVlcPlayer::isValidAddress(const QString& strMrl)
+{
+    return isLocalMrl(strMrl) || QUrl(strMrl, QUrl::StrictMode).isValid();
 }
 
 QString QVlcPlayer::mediaNameOf(const QString& strMrl)
@@ -180,6 +195,10 @@ void QVlcPlayer::resetMediaState()
     m_bSilentStart = false;
     m_bEndReached = false;
     m_bEngineError = false;
+    m_bStartSeekDecided = false;
+    m_bPictureShown = false;
+    m_bSoundPlayed = false;
+    stopSoundWatch();
 }
 
 void QVlcPlayer::openMedia(const QString& strMrl)
@@ -198,6 +217,10 @@ void QVlcPlayer::openMedia(const QString& strMrl)
     m_listMediaOptions.clear();
     if (!m_pInstance || !m_pMediaPlayer)
         return;
+    if (!isValidAddress(strMrl)) {
+        failInvalidAddress();
+        return;
+    }
     m_pMedia = libvlc_media_new_location(m_pInstance, encodeMrl(strMrl).constData());
     if (!m_pMedia)
         return;
@@ -212,6 +235,28 @@ void QVlcPlayer::openMedia(const QString& strMrl)
     // the wanted state comes back when playback has really started.
     applyMute(true);
     libvlc_media_player_play(m_pMediaPlayer);
+}
+
+// An address that is no valid URL fails like a medium the engine cannot
+// open: the previous medium stops, and the error and Idle are announced once
+// the caller has returned.
+void QVlcPlayer::failInvalidAddress()
+{
+    Log("openMedia", 2, "invalid address %s", m_strCurrentMrl.toUtf8().constData());
+    m_bStopping = true;
+    libvlc_media_player_stop(m_pMediaPlayer);
+    m_bStopping = false;
+    const quint32 nGeneration = ++m_nGeneration;
+    QMetaObject::invokeMethod(
+        this,
+        [this, nGeneration]() {
+            if (nGeneration != m_nGeneration)
+                return;
+            emit errorOccurred();
+            if (nGeneration == m_nGeneration)
+                setState(0);
+        },
+        Qt::QueuedConnection);
 }
 
 void QVlcPlayer::addMediaOption(const QString& strOption)

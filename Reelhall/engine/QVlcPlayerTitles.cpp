@@ -138,6 +138,19 @@ void QVlcPlayer::rebuildTracksAfterSlave(bool bAudio)
     emit trackInfoChanged();
 }
 
+// The streams changed while playing: the lists follow the engine's ids. The
+// video size stays known; a changed one is announced at the next position.
+void QVlcPlayer::refreshTracks()
+{
+    if (!m_pMediaPlayer)
+        return;
+    const QSize szVideo = m_szVideo;
+    clearTracks();
+    buildTracks();
+    m_szVideo = szVideo;
+    emit trackInfoChanged();
+}
+
 void QVlcPlayer::clearTracks()
 {
     qDeleteAll(m_listVideoTracks);

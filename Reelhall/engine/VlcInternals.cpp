@@ -35,21 +35,27 @@ vlc_object_t* instanceObject(libvlc_instance_t* pInstance)
     return *reinterpret_cast<vlc_object_t**>(pInstance);
 }
 
+// The first child of pParent of that object type, held; null when none.
+vlc_object_t* holdChild(vlc_object_t* pParent, const char* strType)
+{
+    vlc_list_t* pList = vlc_list_children(pParent);
+    if (!pList)
+        return nullptr;
+    vlc_object_t* pFound = nullptr;
+    for (int i = 0; i < pList->i_count && !pFound; ++i) {
+        auto* pChild = static_cast<vlc_object_t*>(pList->p_values[i].p_address);
+        if (pChild && pChild->obj.object_type && std::strcmp(pChild->obj.object_type, strType) == 0)
+            pFound = static_cast<vlc_object_t*>(vlc_object_hold(pChild));
+    }
+    vlc_list_release(pList);
+    return pFound;
+}
+
 input_thread_t* holdInput(libvlc_media_player_t* pPlayer)
 {
     if (!pPlayer)
         return nullptr;
-    vlc_list_t* pList = vlc_list_children(playerObject(pPlayer));
-    if (!pList)
-        return nullptr;
-    input_thread_t* pInput = nullptr;
-    for (int i = 0; i < pList->i_count && !pInput; ++i) {
-        auto* pChild = static_cast<vlc_object_t*>(pList->p_values[i].p_address);
-        if (pChild && pChild->obj.object_type && std::strcmp(pChild->obj.object_type, "input") == 0)
-            pInput = static_cast<input_thread_t*>(vlc_object_hold(pChild));
-    }
-    vlc_list_release(pList);
-    return pInput;
+    return reinterpret_cast<input_thread_t*>(holdChild(playerObject(pPlayer), "input"));
 }
 
 std::atomic<VariableHandler> g_pVariableHandler{nullptr};
@@ -179,6 +185,23 @@ bool setPlayerBool(libvlc_media_player_t* pPlayer, const char* strName, bool bVa
     if (!pPlayer)
         return false;
     return var_SetBool(playerObject(pPlayer), strName, bValue) == VLC_SUCCESS;
+}
+
+bool audioStreamActive(libvlc_media_player_t* pPlayer)
+{
+    if (!pPlayer)
+        return false;
+    vlc_object_t* pOutput = holdChild(playerObject(pPlayer), "audio output");
+    if (!pOutput)
+        return false;
+    // The output is kept between media; the volume and filter objects of a
+    // stream exist only while it plays one.
+    vlc_list_t* pList = vlc_list_children(pOutput);
+    const bool bActive = pList && pList->i_count > 0;
+    if (pList)
+        vlc_list_release(pList);
+    vlc_object_release(pOutput);
+    return bActive;
 }
 
 void addInstanceCallbacks(libvlc_instance_t* pInstance, VariableHandler pHandler, void* pData)

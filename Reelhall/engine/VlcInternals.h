@@ -55,6 +55,8 @@ bool playerBool(libvlc_media_player_t* pPlayer, const char* strName, bool* pValu
 bool playerString(libvlc_media_player_t* pPlayer, const char* strName, QString* pValue);
 bool setPlayerString(libvlc_media_player_t* pPlayer, const char* strName, const QByteArray& value);
 bool setPlayerBool(libvlc_media_player_t* pPlayer, const char* strName, bool bValue);
+// Whether the media player's audio output is playing a stream now.
+bool audioStreamActive(libvlc_media_player_t* pPlayer);
 
 // The instance's "intf-popupmenu" (bool) and "key-action" (int) variables.
 enum InstanceVariable

@@ -151,8 +151,7 @@ void MainWindow::applyInitialStates()
         pWidget->hide();
 
     const QList<QAction*> listInvisible = {
-        ui->actionPause, ui->actionPrevious,      ui->actionNext,
-        ui->actionMute,  ui->actionOpenNetStream, ui->actionPlayOrPauKey,
+        ui->actionPause, ui->actionPrevious, ui->actionNext, ui->actionMute, ui->actionPlayOrPauKey,
     };
     for (QAction* pAction : listInvisible)
         pAction->setVisible(false);
@@ -193,6 +192,7 @@ void MainWindow::applyProductInputs()
     if (!bVideoInput) {
         ui->btnOpenFolder->hide();
         ui->actionOpen->setVisible(false);
+        ui->actionOpenNetStream->setVisible(false);
         ui->menuRecent_File->setEnabled(false);
         ui->menuRecent_File->menuAction()->setVisible(false);
     }

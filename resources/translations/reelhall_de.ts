@@ -519,6 +519,16 @@
         <source>File loading failed.</source>
         <translation>Die Datei konnte nicht geladen werden.</translation>
     </message>
+    <message>
+        <source>Ctrl+O</source>
+        <comment>shortcut</comment>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <comment>shortcut</comment>
+        <translation>Ctrl+N</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowBase</name>

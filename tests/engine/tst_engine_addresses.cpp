@@ -15,6 +15,8 @@
 #include <QHash>
 #include <QImage>
 
+#include <vlc/vlc.h>
+
 namespace {
 
 enum OpenKind
@@ -92,6 +94,8 @@ private slots:
     void openAddressesAndOptions_data();
     void openAddressesAndOptions();
     void emptyArgumentsOpenNothing();
+    void invalidAddressFails_data();
+    void invalidAddressFails();
     void startArguments_data();
     void startArguments();
     void startArgumentsAreAcceptedByTheEngine();
@@ -213,9 +217,12 @@ void TestEngineAddresses::openAddressesAndOptions_data()
     QTest::newRow("network url unchanged")
         << int(OpenFile) << strHost + "/live/stream.ts" << 0 << 300 << 300 << false
         << strHost + "/live/stream.ts" << baHost + "/live/stream.ts" << QStringList{":network-caching=500"};
-    QTest::newRow("network query encoded")
+    QTest::newRow("network query as given")
         << int(OpenFile) << strHost + "/play?id=7&q=a" << 0 << 300 << 300 << false
-        << strHost + "/play?id=7&q=a" << baHost + "/play%3Fid%3D7%26q%3Da"
+        << strHost + "/play?id=7&q=a" << baHost + "/play?id=7&q=a" << QStringList{":network-caching=500"};
+    QTest::newRow("network escapes not encoded again")
+        << int(OpenFile) << strHost + "/a%20b%23c.mp4?x=%C3%A9" << 0 << 300 << 300 << false
+        << strHost + "/a%20b%23c.mp4?x=%C3%A9" << baHost + "/a%20b%23c.mp4?x=%C3%A9"
         << QStringList{":network-caching=500"};
     QTest::newRow("upper-case scheme is a file")
         << int(OpenFile) << "HTTP:/host/a.mp4" << 0 << 300 << 300 << false << "file:///HTTP:/host/a.mp4"
@@ -326,6 +333,41 @@ void TestEngineAddresses::emptyArgumentsOpenNothing()
     QCOMPARE(m_pPlayer->engineMrl(), QByteArray("file:///home/a/first.mkv"));
     m_pPlayer->stopQuiet();
     QCOMPARE(spyState.count(), 0);
+}
+
+void TestEngineAddresses::invalidAddressFails_data()
+{
+    QTest::addColumn<QString>("strAddress");
+    QTest::newRow("blank in the path") << "http://example.org/a b.mp4";
+    QTest::newRow("blank in the host") << "http://exa mple.org/a.mp4";
+    QTest::newRow("bad escape") << "https://example.org/a%zz.mp4";
+    QTest::newRow("port not a number") << "rtsp://example.org:12ab/live";
+}
+
+void TestEngineAddresses::invalidAddressFails()
+{
+    QFETCH(QString, strAddress);
+    QVERIFY(!QVlcPlayer::isValidAddress(strAddress));
+    enginetest::StateLog states(m_pPlayer);
+    QSignalSpy spyError(m_pPlayer, &QVlcPlayer::errorOccurred);
+    m_pPlayer->openFile(strAddress);
+    // Announced after the caller has returned, like any failed open.
+    QCOMPARE(spyError.count(), 0);
+    QCOMPARE(m_pPlayer->currentMrl(), strAddress);
+    QVERIFY(m_pPlayer->engineMrl().isEmpty());
+    QVERIFY2(states.waitFor(0, 5000), qPrintable(states.text()));
+    QCOMPARE(spyError.count(), 1);
+    QCOMPARE(states.states(), QList<int>{0});
+    // Whatever played before is stopped.
+    const libvlc_state_t nEngineState = libvlc_media_player_get_state(m_pPlayer->mediaPlayer());
+    QVERIFY(nEngineState != libvlc_Opening && nEngineState != libvlc_Playing);
+    // A valid address opened next is not failed by the one before.
+    m_pPlayer->openFile(QStringLiteral("http://127.0.0.1:%1/a%20b.mp4").arg(m_nClosedPort));
+    QCOMPARE(m_pPlayer->engineMrl(),
+             QStringLiteral("http://127.0.0.1:%1/a%20b.mp4").arg(m_nClosedPort).toLatin1());
+    m_pPlayer->stopQuiet();
+    enginetest::settle(100);
+    QCOMPARE(spyError.count(), 1);
 }
 
 void TestEngineAddresses::engineWindowRequests()

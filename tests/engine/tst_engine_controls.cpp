@@ -9,6 +9,7 @@
 #include "widgets/VlcVideoWidget.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -81,16 +82,49 @@ void TestEngineControls::snapshotFormats_data()
 {
     QTest::addColumn<QString>("strFormat");
     QTest::addColumn<QByteArray>("baContent"); // what the file holds
-    QTest::newRow("PNG") << "PNG" << QByteArray("png");
-    QTest::newRow("JPEG") << "JPEG" << QByteArray("jpeg");
-    QTest::newRow("BMP") << "BMP" << QByteArray("bmp");
-    QTest::newRow("png in lower case") << "png" << QByteArray("png");
+    QTest::addColumn<bool>("bConverted");      // re-encoded here at quality 100
+    QTest::newRow("PNG") << "PNG" << QByteArray("png") << false;
+    QTest::newRow("JPEG") << "JPEG" << QByteArray("jpeg") << true;
+    QTest::newRow("BMP") << "BMP" << QByteArray("bmp") << true;
+    QTest::newRow("png in lower case") << "png" << QByteArray("png") << true;
 }
+
+namespace {
+
+// The quantisation tables of a JPEG file, every value in file order.
+QList<int> jpegQuantisers(const QByteArray& baData)
+{
+    QList<int> listValues;
+    int i = 2;
+    while (i + 4 <= baData.size() && quint8(baData.at(i)) == 0xFF) {
+        const int nMarker = quint8(baData.at(i + 1));
+        const int nLength = (quint8(baData.at(i + 2)) << 8) | quint8(baData.at(i + 3));
+        if (nMarker == 0xDA) // image data follows
+            break;
+        if (nMarker == 0xDB) {
+            int j = i + 4;
+            while (j < i + 2 + nLength) {
+                const bool bWide = (quint8(baData.at(j)) >> 4) != 0;
+                ++j;
+                for (int k = 0; k < 64 && j < baData.size(); ++k) {
+                    listValues << (bWide ? (quint8(baData.at(j)) << 8) | quint8(baData.at(j + 1))
+                                         : quint8(baData.at(j)));
+                    j += bWide ? 2 : 1;
+                }
+            }
+        }
+        i += 2 + nLength;
+    }
+    return listValues;
+}
+
+} // namespace
 
 void TestEngineControls::snapshotFormats()
 {
     QFETCH(QString, strFormat);
     QFETCH(QByteArray, baContent);
+    QFETCH(bool, bConverted);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     NySettings::instance()->setSnapshotDir(dir.path());
@@ -110,6 +144,25 @@ void TestEngineControls::snapshotFormats()
     QImageReader reader(dir.filePath(listFiles.first()));
     QCOMPARE(reader.format(), baContent);
     QCOMPARE(reader.size(), QSize(320, 240));
+    reader.setFileName(QString());
+
+    QFile file(dir.filePath(listFiles.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray baData = file.readAll();
+    const qint64 nRawBytes = 320 * 240 * 3;
+    if (baContent == "jpeg") {
+        // Quality 100: every quantiser is 1.
+        const QList<int> listQuantisers = jpegQuantisers(baData);
+        QVERIFY(!listQuantisers.isEmpty());
+        QCOMPARE(listQuantisers.count(1), listQuantisers.size());
+    } else if (baContent == "png") {
+        // The engine compresses its PNG; written again at quality 100 it is
+        // stored without compression.
+        QVERIFY2((baData.size() >= nRawBytes) == bConverted, qPrintable(QString::number(baData.size())));
+    } else {
+        QVERIFY(bConverted);
+        QVERIFY(baData.startsWith("BM"));
+    }
 }
 
 void TestEngineControls::snapshotWithoutVideoWritesNothing()

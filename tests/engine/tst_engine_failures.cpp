@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <vlc/vlc.h>
 
@@ -63,6 +64,8 @@ private slots:
     void openRightAfterStop();
     void opensInQuickSuccession();
     void quietStopAnnouncesNothing();
+    void postedEventsOfTheLeftMediumAreDropped_data();
+    void postedEventsOfTheLeftMediumAreDropped();
     void destroyWhilePlaying();
     void exitCodeWithoutEngine();
     void environmentIsSetBeforeEngineThreads();
@@ -269,6 +272,50 @@ void TestEngineFailures::quietStopAnnouncesNothing()
     QVERIFY2(states.states().isEmpty(), qPrintable(states.text()));
     QCOMPARE(spyTime.count(), 1); // the poll is over
     QVERIFY(!m_pVideo->videoSurface());
+}
+
+void TestEngineFailures::postedEventsOfTheLeftMediumAreDropped_data()
+{
+    QTest::addColumn<int>("nAction"); // 0 stop, 1 quiet stop, 2 open a missing file
+    QTest::addColumn<QList<int>>("listFresh");
+    QTest::newRow("stop") << 0 << QList<int>{0};
+    QTest::newRow("quiet stop") << 1 << QList<int>();
+    QTest::newRow("open another") << 2 << QList<int>{1, 0};
+}
+
+void TestEngineFailures::postedEventsOfTheLeftMediumAreDropped()
+{
+    QFETCH(int, nAction);
+    QFETCH(QList<int>, listFresh);
+    enginetest::StateLog states(m_pPlayer);
+    QSignalSpy spyLength(m_pPlayer, &QVlcPlayer::lengthChanged);
+    QSignalSpy spyTracks(m_pPlayer, &QVlcPlayer::trackInfoChanged);
+    QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
+    m_pPlayer->openFile(rhtest::TestMedia::h264Mp4());
+    // The GUI thread is held while the engine opens, plays and posts its
+    // events (Opening, Playing, length, positions, video output); they wait
+    // in the queue.
+    QThread::msleep(1500);
+    QVERIFY(states.states().isEmpty());
+    switch (nAction) {
+    case 0:
+        m_pPlayer->stop();
+        break;
+    case 1:
+        m_pPlayer->stopQuiet();
+        break;
+    default:
+        m_pPlayer->openFile(rhtest::testDataDir() + QStringLiteral("/no such file.mp4"));
+        break;
+    }
+    if (nAction == 2)
+        QVERIFY2(states.waitFor(0, 10000), qPrintable(states.text()));
+    enginetest::settle(500);
+    // Only what the action itself and the fresh medium raise is seen.
+    QVERIFY2(states.distinct() == listFresh, qPrintable(states.text()));
+    QCOMPARE(spyLength.count(), 0);
+    QCOMPARE(spyTracks.count(), 0);
+    QCOMPARE(spyVout.count(), 0);
 }
 
 void TestEngineFailures::destroyWhilePlaying()

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <vlc/vlc.h>
@@ -42,8 +43,13 @@ private slots:
     void playEverySourceKind();
     void playsToTheEndWithoutHelp_data();
     void playsToTheEndWithoutHelp();
-    void startGoesBackToTheBeginning_data();
-    void startGoesBackToTheBeginning();
+    void startIsSeenOnce_data();
+    void startIsSeenOnce();
+    void streamsPlayToTheEnd_data();
+    void streamsPlayToTheEnd();
+    void addressReachesTheServerAsGiven();
+    void trackListsFollowChangedStreams_data();
+    void trackListsFollowChangedStreams();
     void seekCutsToWholeMilliseconds();
     void playsAfterEngineRecreation();
     void transportWithoutMediaDoesNothing();
@@ -201,21 +207,29 @@ void TestEnginePlayback::playsToTheEndWithoutHelp_data()
 {
     QTest::addColumn<int>("nKind");
     QTest::addColumn<QString>("strMedia");
-    QTest::newRow("gif with avformat") << int(GifFile) << rhtest::TestMedia::animatedGif();
-    QTest::newRow("flac audio") << int(LocalFile) << rhtest::TestMedia::flacAudio();
+    QTest::addColumn<QList<int>>("listStates");
+    const QList<int> listFull{1, 2, 4, 5};
+    QTest::newRow("gif with avformat") << int(GifFile) << rhtest::TestMedia::animatedGif() << listFull;
+    QTest::newRow("flac audio") << int(LocalFile) << rhtest::TestMedia::flacAudio() << listFull;
+    // No timestamps, so never a position: it played, so it ended, not failed.
+    QTest::newRow("raw h264") << int(LocalFile) << rhtest::TestMedia::rawH264() << QList<int>{1, 2, 5};
+    QTest::newRow("short adts aac") << int(LocalFile) << rhtest::TestMedia::adtsAac() << QList<int>{1, 2, 5};
 }
 
 void TestEnginePlayback::playsToTheEndWithoutHelp()
 {
     QFETCH(int, nKind);
     QFETCH(QString, strMedia);
+    QFETCH(QList<int>, listStates);
     QVERIFY(!strMedia.isEmpty());
     enginetest::StateLog states(m_pPlayer);
     QSignalSpy spyTime(m_pPlayer, &QVlcPlayer::timeChanged);
+    QSignalSpy spyError(m_pPlayer, &QVlcPlayer::errorOccurred);
     open(nKind, strMedia);
-    QVERIFY2(states.waitFor(5, 20000), qPrintable(states.text()));
-    QTRY_VERIFY_WITH_TIMEOUT(states.count(5) >= 2, 5000);
-    QCOMPARE(states.distinct(), (QList<int>{1, 2, 4, 5}));
+    QVERIFY2(states.waitForAny({0, 5}, 20000), qPrintable(states.text()));
+    QTRY_VERIFY2_WITH_TIMEOUT(states.count(5) >= 2, qPrintable(states.text()), 5000);
+    QCOMPARE(states.distinct(), listStates);
+    QCOMPARE(spyError.count(), 0);
     // Reported positions never step back by more than half a second.
     float fLast = 0.0f;
     for (const QList<QVariant>& listArgs : qAsConst(spyTime)) {
@@ -224,24 +238,28 @@ void TestEnginePlayback::playsToTheEndWithoutHelp()
     }
 }
 
-void TestEnginePlayback::startGoesBackToTheBeginning_data()
+void TestEnginePlayback::startIsSeenOnce_data()
 {
     QTest::addColumn<bool>("bResumePending");
     QTest::newRow("plain open") << false;
     QTest::newRow("caller resumes") << true;
 }
 
-void TestEnginePlayback::startGoesBackToTheBeginning()
+void TestEnginePlayback::startIsSeenOnce()
 {
+    // The first position comes a few hundred milliseconds after the first
+    // picture; going back to the beginning then would show the start twice.
     QFETCH(bool, bResumePending);
     libvlc_media_player_t* pPlayer = m_pPlayer->mediaPlayer();
+    libvlc_time_t nTimeAtStart = -2;
     libvlc_time_t nTimeAfterStart = -2;
     // Read when the engine is done with its start: at the next turn of the loop.
     const QMetaObject::Connection connection =
         connect(m_pPlayer, &QVlcPlayer::stateChanged, this, [&](int nState) {
-            if (nState == 4)
-                QTimer::singleShot(0, this,
-                                   [&]() { nTimeAfterStart = libvlc_media_player_get_time(pPlayer); });
+            if (nState != 4)
+                return;
+            nTimeAtStart = libvlc_media_player_get_time(pPlayer);
+            QTimer::singleShot(0, this, [&]() { nTimeAfterStart = libvlc_media_player_get_time(pPlayer); });
         });
     enginetest::StateLog states(m_pPlayer);
     m_pPlayer->setResumePending(bResumePending);
@@ -249,11 +267,113 @@ void TestEnginePlayback::startGoesBackToTheBeginning()
     QVERIFY(states.waitFor(4, 20000));
     QTRY_VERIFY(nTimeAfterStart != -2);
     disconnect(connection);
-    // libVLC answers a seek's target at once: 1 ms after the engine's own seek.
-    if (bResumePending)
-        QVERIFY2(nTimeAfterStart > 1, qPrintable(QString::number(nTimeAfterStart)));
-    else
-        QCOMPARE(nTimeAfterStart, libvlc_time_t(1));
+    // libVLC answers a seek's target at once, so a seek back would show here.
+    QVERIFY2(nTimeAtStart > 1 && nTimeAfterStart >= nTimeAtStart,
+             qPrintable(QStringLiteral("%1 then %2").arg(nTimeAtStart).arg(nTimeAfterStart)));
+}
+
+void TestEnginePlayback::streamsPlayToTheEnd_data()
+{
+    QTest::addColumn<bool>("bByteRanges");
+    QTest::addColumn<QString>("strMedia");
+    QTest::addColumn<double>("dLength");
+    const struct
+    {
+        const char* strName;
+        QString strMedia;
+        double dLength;
+    } listMedia[] = {{"mp4", rhtest::TestMedia::h264Mp4FastStart(), 4.0},
+                     {"flac", rhtest::TestMedia::flacAudio(), 3.0},
+                     {"webm", rhtest::TestMedia::webmVideo(), 4.0}};
+    for (bool bRanges : {false, true}) {
+        for (const auto& media : listMedia)
+            QTest::addRow("%s, %s", media.strName, bRanges ? "byte ranges" : "no byte ranges")
+                << bRanges << media.strMedia << media.dLength;
+    }
+}
+
+void TestEnginePlayback::streamsPlayToTheEnd()
+{
+    // A server without byte ranges (python3 -m http.server) cannot seek:
+    // asked to, the engine ends the stream at once.
+    QFETCH(bool, bByteRanges);
+    QFETCH(QString, strMedia);
+    QFETCH(double, dLength);
+    QVERIFY2(!strMedia.isEmpty(), "test media could not be generated");
+    rhtest::TestHttpServer server(rhtest::testDataDir());
+    server.setByteRanges(bByteRanges);
+    QVERIFY(server.start());
+    enginetest::StateLog states(m_pPlayer);
+    QSignalSpy spyTime(m_pPlayer, &QVlcPlayer::timeChanged);
+    QSignalSpy spyError(m_pPlayer, &QVlcPlayer::errorOccurred);
+    m_pPlayer->openFile(server.url(QDir(rhtest::testDataDir()).relativeFilePath(strMedia)));
+    QVERIFY2(states.waitForAny({0, 5}, 30000), qPrintable(states.text()));
+    QVERIFY2(states.distinct() == (QList<int>{1, 2, 4, 5}), qPrintable(states.text()));
+    QCOMPARE(spyError.count(), 0);
+    // It played on after the start (positions come in coarse steps).
+    QVERIFY(!spyTime.isEmpty());
+    const double dLast = spyTime.last().at(0).toDouble();
+    QVERIFY2(dLast >= dLength / 2, qPrintable(QString::number(dLast)));
+}
+
+void TestEnginePlayback::addressReachesTheServerAsGiven()
+{
+    // The server decodes the path once and ignores the query: an address
+    // encoded a second time names a file that is not there.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::copy(rhtest::TestMedia::h264Mp4(), dir.filePath(QStringLiteral("my clip#1.mp4"))));
+    rhtest::TestHttpServer server(dir.path());
+    QVERIFY(server.start());
+    enginetest::StateLog states(m_pPlayer);
+    m_pPlayer->openFile(server.url(QStringLiteral("my%20clip%231.mp4?session=a%2Fb&x=1")));
+    QVERIFY2(states.waitForAny({0, 4}, 20000), qPrintable(states.text()));
+    QCOMPARE(m_pPlayer->state(), 4);
+}
+
+void TestEnginePlayback::trackListsFollowChangedStreams_data()
+{
+    QTest::addColumn<int>("nKind");
+    QTest::addColumn<QString>("strMedia");
+    QTest::newRow("audio appears after the start") << int(LocalFile) << rhtest::TestMedia::tsWithLateAudio();
+    QTest::newRow("hls") << int(HlsPlaylist) << rhtest::TestMedia::hlsFolder() + "/index.m3u8";
+}
+
+void TestEnginePlayback::trackListsFollowChangedStreams()
+{
+    // Elementary streams that are made after the tracks were first read
+    // (HLS, programmes that change): the lists must carry the streams and
+    // ids the engine has now.
+    QFETCH(int, nKind);
+    QFETCH(QString, strMedia);
+    QVERIFY2(!strMedia.isEmpty(), "test media could not be generated");
+    enginetest::StateLog states(m_pPlayer);
+    QSignalSpy spyTime(m_pPlayer, &QVlcPlayer::timeChanged);
+    open(nKind, sourceFor(nKind, strMedia));
+    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
+    QTRY_VERIFY_WITH_TIMEOUT(!spyTime.isEmpty() && spyTime.last().at(0).toDouble() >= 2.6, 10000);
+    libvlc_media_player_t* pPlayer = m_pPlayer->mediaPlayer();
+    const struct
+    {
+        int nType;
+        libvlc_track_description_t* (*fnList)(libvlc_media_player_t*);
+    } listTypes[] = {{VlcVideoTrack, libvlc_video_get_track_description},
+                     {VlcAudioTrack, libvlc_audio_get_track_description}};
+    for (const auto& type : listTypes) {
+        QList<int> listEngine;
+        libvlc_track_description_t* pList = type.fnList(pPlayer);
+        for (libvlc_track_description_t* pEntry = pList; pEntry; pEntry = pEntry->p_next)
+            listEngine << pEntry->i_id;
+        libvlc_track_description_list_release(pList);
+        QList<VlcTrackInfo*> listTracks;
+        m_pPlayer->trackList(type.nType, listTracks);
+        QList<int> listIds;
+        for (const VlcTrackInfo* pTrack : qAsConst(listTracks))
+            listIds << pTrack->m_nId;
+        QVlcPlayer::releaseTrackList(listTracks);
+        QVERIFY(listEngine.size() >= 2); // "disable" and the stream
+        QCOMPARE(listIds, listEngine);
+    }
 }
 
 void TestEnginePlayback::seekCutsToWholeMilliseconds()

@@ -42,6 +42,14 @@ bool uniqueIds(const QList<VlcTrackInfo*>& listTracks)
     return setIds.size() == listTracks.size();
 }
 
+QList<int> trackIds(const QList<VlcTrackInfo*>& listTracks)
+{
+    QList<int> listIds;
+    for (const VlcTrackInfo* pTrack : listTracks)
+        listIds << pTrack->m_nId;
+    return listIds;
+}
+
 int firstRealTrack(const QList<VlcTrackInfo*>& listTracks, int nSkip = 0)
 {
     for (const VlcTrackInfo* pTrack : listTracks) {
@@ -65,6 +73,7 @@ private slots:
     void dvdTitlesAndChapters();
     void dvdChapterNavigation();
     void dvdTitleSwitch();
+    void lengthReportForgetsTracks();
     void fileHasNoTitles();
     void tracksOfAFile();
     void videoTrackOffAndOn();
@@ -128,6 +137,8 @@ void TestEngineTitles::dvdTitlesAndChapters()
     // The engine lists its menu pseudo title first, then the two titles.
     QCOMPARE(nTitles, 3);
     QVERIFY(listTitles.at(0)->m_bMenu);
+    // The menu has no length: named by its description after the first word.
+    QCOMPARE(listTitles.at(0)->m_strName, QStringLiteral("Menu"));
     QVERIFY(!listTitles.at(1)->m_bMenu);
     QVERIFY(!listTitles.at(2)->m_bMenu);
     // Copies carry ids, names and chapters, not lengths or starts.
@@ -216,6 +227,29 @@ void TestEngineTitles::dvdTitleSwitch()
     QVlcPlayer::releaseTitleList(listTitles);
 }
 
+void TestEngineTitles::lengthReportForgetsTracks()
+{
+    // A title the engine moves to by itself (as a disc's own navigation
+    // does) reports its length; what was learned of the tracks and the
+    // picture size is learned again and announced.
+    openAndStart(rhtest::TestMedia::dvdFolder(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(m_pPlayer->titleCount() == 3, 10000);
+    QSignalSpy spySize(m_pPlayer, &QVlcPlayer::videoSizeChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(!spySize.isEmpty(), 10000);
+    QSignalSpy spyLength(m_pPlayer, &QVlcPlayer::lengthChanged);
+    QSignalSpy spyTracks(m_pPlayer, &QVlcPlayer::trackInfoChanged);
+    spySize.clear();
+    libvlc_media_player_set_title(m_pPlayer->mediaPlayer(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!spyLength.isEmpty() && qAbs(spyLength.last().at(0).toDouble() - 3.0) < 0.6,
+                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!spySize.isEmpty(), 10000);
+    QCOMPARE(spySize.last().at(0).toSize(), QSize(352, 240));
+    QVERIFY(!spyTracks.isEmpty());
+    TrackLists tracks;
+    tracks.read(m_pPlayer);
+    QVERIFY(!tracks.listVideo.isEmpty());
+}
+
 void TestEngineTitles::fileHasNoTitles()
 {
     QSignalSpy spyTitles(m_pPlayer, &QVlcPlayer::titleInfoChanged);
@@ -249,6 +283,16 @@ void TestEngineTitles::tracksOfAFile()
     QCOMPARE(tracks.listSubtitle.size(), 2);
     QCOMPARE(tracks.listAudio.at(0)->m_nId, -1);
     QVERIFY(uniqueIds(tracks.listAudio));
+    // Named as the engine names them, languages included.
+    const auto names = [](const QList<VlcTrackInfo*>& listTracks) {
+        QStringList listNames;
+        for (const VlcTrackInfo* pTrack : listTracks)
+            listNames << pTrack->m_strName;
+        return listNames;
+    };
+    QCOMPARE(names(tracks.listVideo), (QStringList{"Disable", "Track 1"}));
+    QCOMPARE(names(tracks.listAudio), (QStringList{"Disable", "Track 1 - [English]", "Track 2 - [German]"}));
+    QCOMPARE(names(tracks.listSubtitle), (QStringList{"Disable", "Track 1 - [English]"}));
 
     const int nFirstAudio = firstRealTrack(tracks.listAudio, 0);
     const int nSecondAudio = firstRealTrack(tracks.listAudio, 1);
@@ -307,21 +351,30 @@ void TestEngineTitles::otherTrackTypesAreRefused()
 void TestEngineTitles::externalSubtitle()
 {
     QSignalSpy spyTracks(m_pPlayer, &QVlcPlayer::trackInfoChanged);
+    QSignalSpy spySize(m_pPlayer, &QVlcPlayer::videoSizeChanged);
     openAndStart(rhtest::TestMedia::h264Mp4());
-    QTRY_VERIFY_WITH_TIMEOUT(!spyTracks.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!spyTracks.isEmpty() && !spySize.isEmpty(), 10000);
     TrackLists before;
     before.read(m_pPlayer);
     QVERIFY(before.listSubtitle.isEmpty());
+    spySize.clear();
 
-    spyTracks.clear();
-    m_pPlayer->addSubtitleFile(rhtest::TestMedia::subtitleSrt());
-    QVERIFY(spyTracks.wait(5000));
-    TrackLists after;
-    after.read(m_pPlayer);
-    QCOMPARE(after.listSubtitle.size(), 2); // "disable" and the file
-    QVERIFY(firstRealTrack(after.listSubtitle) >= 0);
-    QCOMPARE(after.listAudio.size(), before.listAudio.size());
-    QCOMPARE(after.listVideo.size(), before.listVideo.size());
+    // Only the subtitle list is built again: the others, and the video size
+    // learned for them, stay as they are.
+    for (int nRound = 1; nRound <= 2; ++nRound) {
+        spyTracks.clear();
+        m_pPlayer->addSubtitleFile(rhtest::TestMedia::subtitleSrt());
+        QVERIFY(spyTracks.wait(5000));
+        TrackLists after;
+        after.read(m_pPlayer);
+        QCOMPARE(after.listSubtitle.size(), 1 + nRound); // "disable" and each file
+        QCOMPARE(after.listSubtitle.size(), libvlc_video_get_spu_count(m_pPlayer->mediaPlayer()));
+        QVERIFY(uniqueIds(after.listSubtitle));
+        QCOMPARE(trackIds(after.listAudio), trackIds(before.listAudio));
+        QCOMPARE(trackIds(after.listVideo), trackIds(before.listVideo));
+    }
+    enginetest::settle(1500); // the rebuilds are done, positions keep coming
+    QCOMPARE(spySize.count(), 0);
 }
 
 void TestEngineTitles::externalAudioTwice()

@@ -365,9 +365,9 @@ void TestMainWindow::actions_data()
         bool bCheckable;
     };
     const QList<Row> rows = {
-        {"actionOpen", "&Open File...", "Open File...", "", false},
+        {"actionOpen", "&Open File...", "Open File...", "Ctrl+O", false},
         {"actionLode_Disc", "Open Disc...", "Open Disc...", "", false},
-        {"actionOpenNetStream", "Open Network Stream", "", "", false},
+        {"actionOpenNetStream", "Open Network Stream", "", "Ctrl+N", false},
         {"actionPlay", "Play", "Play/Pause", "Space", false},
         {"actionPause", "Pause", "Play/Pause", "Space", false},
         {"actionStop", "Stop", "", "Ctrl+S", false},
@@ -636,7 +636,7 @@ void TestMainWindow::initialStates_data()
         {"actionOpen", bVideoInput, true},
         {"actionLode_Disc", bDiscInput, true},
         {"menuRecent_File", bVideoInput, false},
-        {"actionOpenNetStream", false, true},
+        {"actionOpenNetStream", bVideoInput, true},
         // transport as when stopped
         {"btnPlay", true, true},
         {"btnPause", false, true},

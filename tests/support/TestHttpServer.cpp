@@ -24,6 +24,10 @@ QByteArray contentType(const QString& strPath)
         return "video/mp4";
     if (strSuffix == QLatin1String("mkv"))
         return "video/x-matroska";
+    if (strSuffix == QLatin1String("webm"))
+        return "video/webm";
+    if (strSuffix == QLatin1String("flac"))
+        return "audio/flac";
     return "application/octet-stream";
 }
 
@@ -119,6 +123,8 @@ private:
         Request request;
         while (takeRequest(baBuffer, &request)) {
             ++m_pServer->m_nRequests;
+            if (request.hashHeaders.contains("range"))
+                ++m_pServer->m_nRangeRequests;
             if (m_pServer->m_bStalled)
                 continue;
             if (!answer(pSocket, request)) {
@@ -143,7 +149,12 @@ private:
             !QFileInfo(strPath).isFile() || !file.open(QIODevice::ReadOnly))
             return reply(pSocket, "404 Not Found", {}, QByteArray(), bHead, bClose);
         const qint64 nSize = file.size();
-        QList<QByteArray> listHeaders{"Content-Type: " + contentType(strPath), "Accept-Ranges: bytes"};
+        const bool bRanges = m_pServer->m_bByteRanges;
+        QList<QByteArray> listHeaders{"Content-Type: " + contentType(strPath)};
+        if (bRanges)
+            listHeaders << "Accept-Ranges: bytes";
+        else
+            return reply(pSocket, "200 OK", listHeaders, file.readAll(), bHead, true, "HTTP/1.0");
         qint64 nFirst = 0;
         qint64 nLast = nSize - 1;
         QByteArray baStatus = "200 OK";
@@ -161,9 +172,9 @@ private:
     }
 
     bool reply(QTcpSocket* pSocket, const QByteArray& baStatus, const QList<QByteArray>& listHeaders,
-               const QByteArray& baBody, bool bHead, bool bClose)
+               const QByteArray& baBody, bool bHead, bool bClose, const QByteArray& baProtocol = "HTTP/1.1")
     {
-        QByteArray baHead = "HTTP/1.1 " + baStatus + "\r\n";
+        QByteArray baHead = baProtocol + ' ' + baStatus + "\r\n";
         for (const QByteArray& baHeader : listHeaders)
             baHead += baHeader + "\r\n";
         baHead += "Content-Length: " + QByteArray::number(baBody.size()) + "\r\n";

@@ -13,7 +13,9 @@ class HttpWorker;
 
 // A small HTTP/1.1 file server on 127.0.0.1 for progressive HTTP and HLS:
 // GET and HEAD of the files under one folder, byte ranges, persistent
-// connections. It runs on its own thread, so a test's GUI thread may block
+// connections. Without byte ranges it answers as simple servers do
+// (python3 -m http.server): HTTP/1.0, the whole file, Range ignored, one
+// request per connection. It runs on its own thread, so a test's GUI thread may block
 // (in a stop, for example) without starving the engine's reads.
 class TestHttpServer : public QObject
 {
@@ -31,6 +33,9 @@ public:
     // is ever answered.
     void setStalled(bool bStalled) { m_bStalled = bStalled; }
     int requestCount() const { return m_nRequests; }
+    void setByteRanges(bool bByteRanges) { m_bByteRanges = bByteRanges; }
+    // Requests that asked for a range (answered or not).
+    int rangeRequestCount() const { return m_nRangeRequests; }
 
     // A port on 127.0.0.1 that nothing listens on.
     static quint16 closedPort();
@@ -43,6 +48,8 @@ private:
     quint16 m_nPort = 0;
     std::atomic<bool> m_bStalled{false};
     std::atomic<int> m_nRequests{0};
+    std::atomic<bool> m_bByteRanges{true};
+    std::atomic<int> m_nRangeRequests{0};
 };
 
 } // namespace rhtest

@@ -193,6 +193,42 @@ QString TestMedia::mpegTs()
     });
 }
 
+QString TestMedia::tsWithLateAudio()
+{
+    return cached(QStringLiteral("late-audio.ts"), [](const QString& strOut) {
+        QTemporaryDir work;
+        if (!work.isValid())
+            return false;
+        const QString strFirst = work.filePath(QStringLiteral("a.ts"));
+        const QString strSecond = work.filePath(QStringLiteral("b.ts"));
+        QStringList listFirst = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 2);
+        listFirst << h264Encoding()
+                  << QStringList{QStringLiteral("-tables_version"), QStringLiteral("0"), QStringLiteral("-f"),
+                                 QStringLiteral("mpegts"), strFirst};
+        QStringList listSecond = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 2);
+        listSecond << testTone(440, 2) << h264Encoding()
+                   << QStringList{QStringLiteral("-c:a"),
+                                  QStringLiteral("mp2"),
+                                  QStringLiteral("-ac"),
+                                  QStringLiteral("2"),
+                                  QStringLiteral("-output_ts_offset"),
+                                  QStringLiteral("2"),
+                                  QStringLiteral("-tables_version"),
+                                  QStringLiteral("1"),
+                                  QStringLiteral("-shortest"),
+                                  QStringLiteral("-f"),
+                                  QStringLiteral("mpegts"),
+                                  strSecond};
+        if (!ffmpeg(listFirst) || !ffmpeg(listSecond))
+            return false;
+        QFile first(strFirst);
+        QFile second(strSecond);
+        if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+            return false;
+        return writeFile(strOut, first.readAll() + second.readAll());
+    });
+}
+
 QString TestMedia::dvdFolder()
 {
     return cached(QStringLiteral("dvd"), [](const QString& strOut) {
@@ -274,6 +310,59 @@ QString TestMedia::audioSlave()
         QStringList listArgs = testTone(880, 4);
         listArgs << QStringList{QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-c:a"),
                                 QStringLiteral("flac"), strOut};
+        return ffmpeg(listArgs);
+    });
+}
+
+QString TestMedia::h264Mp4FastStart()
+{
+    return cached(QStringLiteral("h264-faststart.mp4"), [](const QString& strOut) {
+        QStringList listArgs = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 4);
+        listArgs << testTone(440, 4) << h264Encoding()
+                 << QStringList{QStringLiteral("-c:a"),      QStringLiteral("aac"),
+                                QStringLiteral("-ac"),       QStringLiteral("2"),
+                                QStringLiteral("-movflags"), QStringLiteral("+faststart"),
+                                QStringLiteral("-shortest"), strOut};
+        return ffmpeg(listArgs);
+    });
+}
+
+QString TestMedia::webmVideo()
+{
+    return cached(QStringLiteral("video.webm"), [](const QString& strOut) {
+        QStringList listArgs = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 4);
+        listArgs << testTone(440, 4) << QStringList{QStringLiteral("-pix_fmt"),  QStringLiteral("yuv420p"),
+                                                    QStringLiteral("-c:v"),      QStringLiteral("libvpx"),
+                                                    QStringLiteral("-deadline"), QStringLiteral("realtime"),
+                                                    QStringLiteral("-b:v"),      QStringLiteral("300k"),
+                                                    QStringLiteral("-c:a"),      QStringLiteral("libvorbis"),
+                                                    QStringLiteral("-ac"),       QStringLiteral("2"),
+                                                    QStringLiteral("-shortest"), strOut};
+        return ffmpeg(listArgs);
+    });
+}
+
+QString TestMedia::rawH264()
+{
+    return cached(QStringLiteral("raw.h264"), [](const QString& strOut) {
+        QStringList listArgs = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 3);
+        listArgs << h264Encoding() << QStringList{QStringLiteral("-f"), QStringLiteral("h264"), strOut};
+        return ffmpeg(listArgs);
+    });
+}
+
+QString TestMedia::adtsAac()
+{
+    return cached(QStringLiteral("short.aac"), [](const QString& strOut) {
+        QStringList listArgs{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("sine=frequency=440:duration=0.2:sample_rate=48000")};
+        listArgs << QStringList{QStringLiteral("-ac"),
+                                QStringLiteral("2"),
+                                QStringLiteral("-c:a"),
+                                QStringLiteral("aac"),
+                                QStringLiteral("-f"),
+                                QStringLiteral("adts"),
+                                strOut};
         return ffmpeg(listArgs);
     });
 }

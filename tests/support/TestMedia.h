@@ -26,12 +26,26 @@ public:
     // DVD-Video folder (holding VIDEO_TS) made by dvdauthor: title 1 lasts 6 s
     // with chapters at 0, 2 and 4 s; title 2 lasts 3 s. 352x240 NTSC.
     static QString dvdFolder();
+    // 4 s, 320x240 H.264 in an MPEG transport stream whose programme gains
+    // an MP2 audio stream after 2 s (new table version): a stream that
+    // appears after the start.
+    static QString tsWithLateAudio();
     // HLS: a folder with "index.m3u8" (VOD, 1 s segments) for 4 s of H.264 + AAC.
     static QString hlsFolder();
     // A SubRip file with two cues, for adding as an external subtitle.
     static QString subtitleSrt();
     // 4 s of stereo FLAC in Matroska at 880 Hz, for adding as an external audio file.
     static QString audioSlave();
+
+    // As h264Mp4(), with its index before the media data, as files meant
+    // for progressive download are made (playable without seeking).
+    static QString h264Mp4FastStart();
+    // 4 s, 320x240 at 25 fps, VP8 + Vorbis, in WebM.
+    static QString webmVideo();
+    // 3 s of raw H.264 (Annex B elementary stream, no container, no timestamps).
+    static QString rawH264();
+    // 0.2 s of AAC in ADTS frames, no container.
+    static QString adtsAac();
 
     // Broken input.
     static QString emptyFile();    // 0 bytes, named ".mp4"
