@@ -9,8 +9,8 @@
 #include "QVlcTitleInfo.h"
 #include "engine/BDStreamBridge.h"
 #include "engine/VideoOutputChoice.h"
+#include "engine/VideoSurfaceHost.h"
 #include "engine/VlcInternals.h"
-#include "widgets/VlcVideoWidget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -308,26 +308,15 @@ void QVlcPlayer::closeLogFile()
     }
 }
 
-void QVlcPlayer::setVideoWidget(VlcVideoWidget* pWidget)
+void QVlcPlayer::setVideoWidget(VideoSurfaceHost* pHost)
 {
-    if (m_pVideoWidget == pWidget)
-        return;
-    if (m_pVideoWidget) {
-        disconnect(m_pVideoWidget, SIGNAL(fullscreen()), this, SIGNAL(toggleFullscreen()));
-        disconnect(m_pVideoWidget, SIGNAL(rightClick(const QPoint&)), this,
-                   SLOT(onVideoWidgetRightClicked(const QPoint&)));
-    }
-    m_pVideoWidget = pWidget;
-    if (!pWidget)
-        return;
-    pWidget->setPlayer(this);
-    connect(pWidget, SIGNAL(fullscreen()), this, SIGNAL(toggleFullscreen()));
-    connect(pWidget, SIGNAL(rightClick(const QPoint&)), this, SLOT(onVideoWidgetRightClicked(const QPoint&)));
+    m_pVideoHost = pHost;
+    m_pVideoHostObject = pHost ? pHost->hostObject() : nullptr;
 }
 
-VlcVideoWidget* QVlcPlayer::videoWidget() const
+VideoSurfaceHost* QVlcPlayer::videoWidget() const
 {
-    return m_pVideoWidget.data();
+    return m_pVideoHostObject ? m_pVideoHost : nullptr;
 }
 
 void QVlcPlayer::setVideoWindowInput(bool bEnable)
@@ -340,12 +329,13 @@ void QVlcPlayer::setVideoWindowInput(bool bEnable)
 
 void QVlcPlayer::bindVideoSurface()
 {
-    if (!m_pVideoWidget || !m_pMediaPlayer)
+    VideoSurfaceHost* pHost = videoWidget();
+    if (!pHost || !m_pMediaPlayer)
         return;
-    WId nSurface = m_pVideoWidget->createVideoSurface();
+    WId nSurface = pHost->createVideoSurface();
     // A re-created media player has not been given the existing surface yet.
-    if (!nSurface && m_nVideoSurfaceId == 0 && m_pVideoWidget->videoSurface())
-        nSurface = m_pVideoWidget->videoSurface()->winId();
+    if (!nSurface && m_nVideoSurfaceId == 0)
+        nSurface = pHost->currentSurfaceId();
     if (!nSurface)
         return;
     m_nVideoSurfaceId = nSurface;

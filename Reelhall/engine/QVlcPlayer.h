@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PlayerState.h"
 #include "engine/VlcRecords.h"
 
 #include <QImage>
@@ -18,7 +19,7 @@
 class QDateTime;
 class QFFBDInfoWrapper;
 class QVlcTitleInfo;
-class VlcVideoWidget;
+class VideoSurfaceHost;
 struct libvlc_audio_output_device_t;
 struct libvlc_event_t;
 struct libvlc_instance_t;
@@ -29,8 +30,7 @@ struct libvlc_media_t;
 // and the current media. Every operation runs on the GUI thread; libVLC's
 // callbacks only copy what they get and post it here.
 //
-// PlayerState (stateChanged): 0 Idle, 1 Opening, 2 Playing, 3 Paused,
-// 4 Started (first position after an open), 5 Ended (repeated while at the end).
+// stateChanged carries a PlayerState as its number (engine/PlayerState.h).
 //
 // Start options can be extended for tests and diagnostics with the
 // environment variable REELHALL_VLC_EXTRA_ARGS (split like a shell command
@@ -52,8 +52,10 @@ public:
     void startEngineLog(const QString& strFolder);
     void stopEngineLog();
     bool isEngineLogOn() const { return m_pLogFile != nullptr; }
-    void setVideoWidget(VlcVideoWidget* pWidget);
-    VlcVideoWidget* videoWidget() const;
+    // Where video is drawn; null for none. The host's own input (full screen,
+    // context menu) is wired by its owner, not by the engine.
+    void setVideoWidget(VideoSurfaceHost* pHost);
+    VideoSurfaceHost* videoWidget() const;
     // Whether the engine's own video window takes mouse and key input (off by
     // default, so the video widget gets clicks; on for DVD menus).
     void setVideoWindowInput(bool bEnable);
@@ -95,7 +97,10 @@ public:
     bool isNetwork() const { return m_bNetwork; }
 
     // State.
-    int state() const { return m_nState; }
+    // The last announced state; state() as the number the signal carries.
+    PlayerState playerState() const { return m_state; }
+    int state() const { return toInt(m_state); }
+    void setState(PlayerState state);
     bool isActive() const;
     bool isStartPending() const { return m_bStartPending; }
 
@@ -220,8 +225,10 @@ private:
     libvlc_media_player_t* m_pMediaPlayer = nullptr;
     libvlc_media_t* m_pMedia = nullptr;
     libvlc_audio_output_device_t* m_pAudioDeviceEnum = nullptr;
-    QPointer<VlcVideoWidget> m_pVideoWidget;
-    int m_nState = 0;
+    VideoSurfaceHost* m_pVideoHost = nullptr;
+    // Null once the host's object is destroyed; the host is used only while it is not.
+    QPointer<QObject> m_pVideoHostObject;
+    PlayerState m_state = PlayerState::Idle;
     int m_nPollTimer = 0;
     QString m_strCurrentMrl;
     qint64 m_nCurrentTime = 0;

@@ -1,7 +1,7 @@
 // Engine events, the position poll and transport.
 #include "QVlcPlayer.h"
+#include "engine/VideoSurfaceHost.h"
 #include "engine/VlcInternals.h"
-#include "widgets/VlcVideoWidget.h"
 
 #include <QTimerEvent>
 
@@ -86,7 +86,7 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
         noteSound();
     switch (nType) {
     case libvlc_MediaPlayerOpening:
-        setState(1);
+        setState(PlayerState::Opening);
         break;
     case libvlc_MediaPlayerPlaying:
         // A stream may take long to show a position: it is heard as soon as
@@ -98,10 +98,10 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
         decideStartSeek();
         if (m_bStartPending && !m_bSoundPlayed && !m_nSoundWatchTimer)
             m_nSoundWatchTimer = startTimer(20);
-        setState(2);
+        setState(PlayerState::Playing);
         break;
     case libvlc_MediaPlayerPaused:
-        setState(3);
+        setState(PlayerState::Paused);
         break;
     case libvlc_MediaPlayerEndReached:
         // The poll owns the end state; look now rather than up to 200 ms later.
@@ -293,9 +293,9 @@ void QVlcPlayer::poll()
     }
 
     // The start comes before the end within one poll, so a medium that is
-    // already over when its first position is seen still reports 4, then 5.
+    // already over when its first position is seen still reports Started, then Ended.
     if (m_bStartPending && nTime > 0) {
-        setState(4);
+        setState(PlayerState::Started);
         if (bStale())
             return;
         // The way back to the beginning was taken before the first picture
@@ -339,12 +339,12 @@ void QVlcPlayer::poll()
     // libVLC 3 moves from its error state to its ended state at once, so an
     // error is known by its event; and the engine's state changes before its
     // event is posted, so each state is taken only once its event has been
-    // handled. That keeps the order errorOccurred, then 0, and never gives 5
+    // handled. That keeps the order errorOccurred, then Idle, and never gives Ended
     // for a medium that failed.
     if ((nEngineState == libvlc_Error || nEngineState == libvlc_Ended) && m_bEngineError)
-        setState(0);
+        setState(PlayerState::Idle);
     else if (nEngineState == libvlc_Ended && m_bEndReached)
-        setState(5);
+        setState(PlayerState::Ended);
     if (bStale())
         return;
 
@@ -357,25 +357,31 @@ void QVlcPlayer::poll()
 
 void QVlcPlayer::setState(int nState)
 {
-    m_nState = nState;
-    emit stateChanged(nState);
+    setState(static_cast<PlayerState>(nState));
+}
+
+void QVlcPlayer::setState(PlayerState state)
+{
+    m_state = state;
+    emit stateChanged(toInt(state));
 }
 
 void QVlcPlayer::onStateChanged(int nState)
 {
-    if (nState == 0) {
+    const auto state = static_cast<PlayerState>(nState);
+    if (state == PlayerState::Idle) {
         if (m_nPollTimer) {
             killTimer(m_nPollTimer);
             m_nPollTimer = 0;
         }
-    } else if (nState == 1 && !m_nPollTimer) {
+    } else if (state == PlayerState::Opening && !m_nPollTimer) {
         m_nPollTimer = startTimer(200, Qt::CoarseTimer);
     }
 }
 
 bool QVlcPlayer::isActive() const
 {
-    return m_pMediaPlayer && m_nState > 1;
+    return m_pMediaPlayer && m_state != PlayerState::Idle && m_state != PlayerState::Opening;
 }
 
 void QVlcPlayer::play()
@@ -398,8 +404,8 @@ void QVlcPlayer::stopEngine(bool bAnnounce)
 {
     if (!m_pMediaPlayer)
         return;
-    if (m_pVideoWidget)
-        m_pVideoWidget->removeVideoSurface();
+    if (VideoSurfaceHost* pHost = videoWidget())
+        pHost->removeVideoSurface();
     m_bStopping = true;
     libvlc_media_player_stop(m_pMediaPlayer);
     // Whatever was posted before or during the stop is stale.
@@ -409,9 +415,9 @@ void QVlcPlayer::stopEngine(bool bAnnounce)
     m_bEngineError = false;
     stopSoundWatch();
     if (bAnnounce) {
-        setState(0);
+        setState(PlayerState::Idle);
     } else {
-        m_nState = 0;
+        m_state = PlayerState::Idle;
         if (m_nPollTimer) {
             killTimer(m_nPollTimer);
             m_nPollTimer = 0;

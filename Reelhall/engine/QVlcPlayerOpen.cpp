@@ -254,7 +254,7 @@ void QVlcPlayer::failInvalidAddress()
                 return;
             emit errorOccurred();
             if (nGeneration == m_nGeneration)
-                setState(0);
+                setState(PlayerState::Idle);
         },
         Qt::QueuedConnection);
 }

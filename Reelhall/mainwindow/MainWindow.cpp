@@ -55,6 +55,10 @@ MainWindow::MainWindow(QWidget* pParent)
     // The engine draws into the video widget; creating it starts libVLC.
     m_pPlayer = new QVlcPlayer(this);
     m_pPlayer->setVideoWidget(ui->videoWidget);
+    // The video area asks through the engine, like the engine's own window.
+    connect(ui->videoWidget, SIGNAL(fullscreen()), m_pPlayer, SIGNAL(toggleFullscreen()));
+    connect(ui->videoWidget, SIGNAL(rightClick(const QPoint&)), m_pPlayer,
+            SLOT(onVideoWidgetRightClicked(const QPoint&)));
 
     m_strOpenFilter = PlaybackRules::openFileFilter(tr("Media Files"), tr("All Files"));
 
@@ -127,7 +131,6 @@ MainWindow::~MainWindow()
     m_pPlayer->disconnect(this);
     delete m_pPlayer;
     m_pPlayer = nullptr;
-    ui->videoWidget->setPlayer(nullptr);
 
     delete m_pKeepAwake;
     m_pKeepAwake = nullptr;

@@ -281,9 +281,9 @@ void VlcVideoWidget::removeVideoSurface()
     updateGeometry();
 }
 
-void VlcVideoWidget::setPlayer(QVlcPlayer* pPlayer)
+WId VlcVideoWidget::currentSurfaceId() const
 {
-    m_pPlayer = pPlayer;
+    return m_pVideoSurface ? m_pVideoSurface->winId() : 0;
 }
 
 void VlcVideoWidget::onActPlayOrPause()

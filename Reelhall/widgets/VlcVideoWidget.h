@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/VideoSurfaceHost.h"
+
 #include <QFrame>
 #include <QPoint>
 #include <QPointer>
@@ -7,7 +9,6 @@
 class QBoxLayout;
 class QHBoxLayout;
 class QTimer;
-class QVlcPlayer;
 
 // The video area: owns the native child window the engine draws into, turns
 // mouse and key input into signals, and detaches into a full-screen window.
@@ -15,7 +16,7 @@ class QVlcPlayer;
 // Mouse events that land on the surface (or on a window the engine creates
 // inside it without selecting input) travel on to this widget: the surface
 // never accepts them.
-class VlcVideoWidget : public QFrame
+class VlcVideoWidget : public QFrame, public VideoSurfaceHost
 {
     Q_OBJECT
 public:
@@ -23,11 +24,11 @@ public:
     ~VlcVideoWidget() override;
 
     // A new native surface, or 0 when one exists already.
-    WId createVideoSurface();
-    void removeVideoSurface();
+    WId createVideoSurface() override;
+    void removeVideoSurface() override;
+    WId currentSurfaceId() const override;
+    QObject* hostObject() override { return this; }
     QWidget* videoSurface() const { return m_pVideoSurface; }
-    void setPlayer(QVlcPlayer* pPlayer);
-    QVlcPlayer* player() const { return m_pPlayer; }
 
     // The widget's own full-screen mode: set and cleared only by
     // setFullscreen, never derived from what the window manager reports.
@@ -65,7 +66,6 @@ private:
 
     QWidget* m_pVideoSurface = nullptr;
     QHBoxLayout* m_pLayout = nullptr;
-    QVlcPlayer* m_pPlayer = nullptr;
     bool m_bClickPending = false;
     // One pending single click at a time: a new press restarts the wait.
     QTimer* m_pClickTimer = nullptr;

@@ -355,9 +355,9 @@ void TestEngineAddresses::invalidAddressFails()
     QCOMPARE(spyError.count(), 0);
     QCOMPARE(m_pPlayer->currentMrl(), strAddress);
     QVERIFY(m_pPlayer->engineMrl().isEmpty());
-    QVERIFY2(states.waitFor(0, 5000), qPrintable(states.text()));
+    QVERIFY2(states.waitFor(PlayerState::Idle, 5000), qPrintable(states.text()));
     QCOMPARE(spyError.count(), 1);
-    QCOMPARE(states.states(), QList<int>{0});
+    QCOMPARE(states.states(), QList<PlayerState>{PlayerState::Idle});
     // Whatever played before is stopped.
     const libvlc_state_t nEngineState = libvlc_media_player_get_state(m_pPlayer->mediaPlayer());
     QVERIFY(nEngineState != libvlc_Opening && nEngineState != libvlc_Playing);

@@ -1,5 +1,6 @@
 // Picture, sound and snapshot controls on a real engine with a real video
 // output; sound goes to ALSA's null device, which keeps volume and mute.
+#include "EngineFixture.h"
 #include "EngineTestUtil.h"
 #include "NySettings.h"
 #include "TestHttpServer.h"
@@ -16,13 +17,12 @@
 
 #include <vlc/vlc.h>
 
-class TestEngineControls : public QObject
+class TestEngineControls : public enginetest::EngineFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void cleanup();
 
     void snapshotFormats_data();
@@ -40,28 +40,11 @@ private slots:
 
 private:
     void openAndStart(const QString& strMedia);
-
-    VlcVideoWidget* m_pVideo = nullptr;
-    QVlcPlayer* m_pPlayer = nullptr;
 };
 
 void TestEngineControls::initTestCase()
 {
-    enginetest::useQuietEngine(QStringLiteral("alsa --alsa-audio-device=null"));
-    m_pVideo = new VlcVideoWidget;
-    m_pVideo->resize(320, 240);
-    m_pVideo->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_pVideo));
-    m_pPlayer = new QVlcPlayer(this);
-    m_pPlayer->setVideoWidget(m_pVideo);
-}
-
-void TestEngineControls::cleanupTestCase()
-{
-    delete m_pPlayer;
-    m_pPlayer = nullptr;
-    delete m_pVideo;
-    m_pVideo = nullptr;
+    QVERIFY(setUpEngine(QStringLiteral("alsa --alsa-audio-device=null")));
 }
 
 void TestEngineControls::cleanup()
@@ -75,7 +58,7 @@ void TestEngineControls::openAndStart(const QString& strMedia)
     QVERIFY2(!strMedia.isEmpty(), "test media could not be generated");
     enginetest::StateLog states(m_pPlayer);
     m_pPlayer->openFile(strMedia);
-    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
+    QVERIFY2(states.waitFor(PlayerState::Started, 20000), qPrintable(states.text()));
 }
 
 void TestEngineControls::snapshotFormats_data()
@@ -284,7 +267,7 @@ void TestEngineControls::muteWaitsForTheStart()
             listWhilePending << libvlc_audio_get_mute(pPlayer);
             QTest::qWait(5);
         }
-        QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
+        QVERIFY2(states.waitFor(PlayerState::Started, 20000), qPrintable(states.text()));
         QVERIFY(!listWhilePending.contains(0));
         QVERIFY(listWhilePending.contains(1));
         QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_mute(pPlayer), 0, 5000);
@@ -295,7 +278,7 @@ void TestEngineControls::muteWaitsForTheStart()
     m_pPlayer->openFile(strMedia);
     m_pPlayer->setMute(true);
     QVERIFY(m_pPlayer->isMuteWanted());
-    QVERIFY(states.waitFor(4, 20000));
+    QVERIFY(states.waitFor(PlayerState::Started, 20000));
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_mute(pPlayer), 1, 5000);
     enginetest::settle(300);
     QCOMPARE(libvlc_audio_get_mute(pPlayer), 1);
@@ -335,22 +318,22 @@ void TestEngineControls::streamIsHeardOnceItPlays()
     QVERIFY(server.start());
     libvlc_media_player_t* pPlayer = m_pPlayer->mediaPlayer();
     // The engine's mute as each state is announced (-1: no audio output yet).
-    QList<QPair<int, int>> listMuteAtState;
+    QList<QPair<PlayerState, int>> listMuteAtState;
     const QMetaObject::Connection connection =
         connect(m_pPlayer, &QVlcPlayer::stateChanged, this, [&listMuteAtState, pPlayer](int nState) {
-            listMuteAtState.append({nState, libvlc_audio_get_mute(pPlayer)});
+            listMuteAtState.append({static_cast<PlayerState>(nState), libvlc_audio_get_mute(pPlayer)});
         });
     enginetest::StateLog states(m_pPlayer);
     m_pPlayer->openFile(
         server.url(QDir(rhtest::testDataDir()).relativeFilePath(rhtest::TestMedia::h264Mp4())));
-    QVERIFY(states.waitFor(4, 20000));
+    QVERIFY(states.waitFor(PlayerState::Started, 20000));
     disconnect(connection);
     QVERIFY(m_pPlayer->isNetwork());
     bool bSeenPlaying = false;
     for (const auto& entry : qAsConst(listMuteAtState)) {
-        bSeenPlaying = bSeenPlaying || entry.first == 2;
+        bSeenPlaying = bSeenPlaying || entry.first == PlayerState::Playing;
         if (bSeenPlaying)
-            QVERIFY2(entry.second != 1, qPrintable(QString::number(entry.first)));
+            QVERIFY2(entry.second != 1, nameOf(entry.first));
     }
     QVERIFY(bSeenPlaying);
     QTRY_COMPARE_WITH_TIMEOUT(libvlc_audio_get_mute(pPlayer), 0, 2000);

@@ -1,6 +1,7 @@
 // Bad input, stalled streams, stops and opens at awkward moments: the engine
 // must take the failure path, return from stop at once and never take a stale
 // event for a new one.
+#include "EngineFixture.h"
 #include "EngineTestUtil.h"
 #include "TestHttpServer.h"
 #include "TestMedia.h"
@@ -47,13 +48,12 @@ private:
 
 } // namespace
 
-class TestEngineFailures : public QObject
+class TestEngineFailures : public enginetest::EngineFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void cleanup();
 
     void badInput_data();
@@ -71,30 +71,14 @@ private slots:
     void environmentIsSetBeforeEngineThreads();
 
 private:
-    VlcVideoWidget* m_pVideo = nullptr;
-    QVlcPlayer* m_pPlayer = nullptr;
     rhtest::TestHttpServer* m_pServer = nullptr;
 };
 
 void TestEngineFailures::initTestCase()
 {
-    enginetest::useQuietEngine();
     m_pServer = new rhtest::TestHttpServer(rhtest::testDataDir(), this);
     QVERIFY(m_pServer->start());
-    m_pVideo = new VlcVideoWidget;
-    m_pVideo->resize(320, 240);
-    m_pVideo->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_pVideo));
-    m_pPlayer = new QVlcPlayer(this);
-    m_pPlayer->setVideoWidget(m_pVideo);
-}
-
-void TestEngineFailures::cleanupTestCase()
-{
-    delete m_pPlayer;
-    m_pPlayer = nullptr;
-    delete m_pVideo;
-    m_pVideo = nullptr;
+    QVERIFY(setUpEngine(QStringLiteral("adummy")));
 }
 
 void TestEngineFailures::cleanup()
@@ -128,14 +112,16 @@ void TestEngineFailures::badInput()
 
     m_pPlayer->openMedia(strMrl);
     // The specified failure path: the error before any start, then Idle.
-    QVERIFY2(states.waitFor(0, 20000), qPrintable(states.text()));
+    QVERIFY2(states.waitFor(PlayerState::Idle, 20000), qPrintable(states.text()));
     QVERIFY(!spyError.isEmpty());
     // Opening, perhaps Playing (some demultiplexer took the data on), Idle;
     // never Started or Ended.
-    const QList<int> listSeen = states.distinct();
-    QVERIFY2(listSeen == (QList<int>{1, 0}) || listSeen == (QList<int>{1, 2, 0}), qPrintable(states.text()));
+    const QList<PlayerState> listSeen = states.distinct();
+    const QList<PlayerState> listRefused{PlayerState::Opening, PlayerState::Idle};
+    const QList<PlayerState> listTried{PlayerState::Opening, PlayerState::Playing, PlayerState::Idle};
+    QVERIFY2(listSeen == listRefused || listSeen == listTried, qPrintable(states.text()));
     QVERIFY(spyTime.isEmpty());
-    // Once 0 is announced the poll is over: nothing follows.
+    // Once Idle is announced the poll is over: nothing follows.
     enginetest::settle(600);
     QCOMPARE(states.distinct(), listSeen);
     // One announcement per engine error; a medium that ended having played
@@ -147,7 +133,7 @@ void TestEngineFailures::badInput()
     // The engine is still fit for the next medium.
     states.clear();
     m_pPlayer->openFile(rhtest::TestMedia::h264Mp4());
-    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
+    QVERIFY2(states.waitFor(PlayerState::Started, 20000), qPrintable(states.text()));
 }
 
 void TestEngineFailures::errorDuringPlaybackIsNotAnOpenError()
@@ -164,14 +150,14 @@ void TestEngineFailures::errorDuringPlaybackIsNotAnOpenError()
     QSignalSpy spyError(m_pPlayer, &QVlcPlayer::errorOccurred);
     enginetest::StateLog states(m_pPlayer);
     m_pPlayer->openDVD(dir.path() + QLatin1Char('/'));
-    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
+    QVERIFY2(states.waitFor(PlayerState::Started, 20000), qPrintable(states.text()));
     QFile vob(dir.filePath(QStringLiteral("VIDEO_TS/VTS_01_1.VOB")));
     QVERIFY(vob.resize(64 * 1024));
     // Only the poll's Idle tells of it: no open error, no end.
-    QVERIFY2(states.waitFor(0, 20000), qPrintable(states.text()));
+    QVERIFY2(states.waitFor(PlayerState::Idle, 20000), qPrintable(states.text()));
     QVERIFY(errors.count() > 0);
     QCOMPARE(spyError.count(), 0);
-    QVERIFY2(!states.contains(5), qPrintable(states.text()));
+    QVERIFY2(!states.contains(PlayerState::Ended), qPrintable(states.text()));
 }
 
 void TestEngineFailures::stopReturnsOnAStalledStream()
@@ -179,7 +165,7 @@ void TestEngineFailures::stopReturnsOnAStalledStream()
     m_pServer->setStalled(true);
     enginetest::StateLog states(m_pPlayer);
     m_pPlayer->openFile(m_pServer->url(QStringLiteral("stalled.mp4")));
-    QVERIFY(states.waitFor(1, 10000));
+    QVERIFY(states.waitFor(PlayerState::Opening, 10000));
     QTRY_VERIFY_WITH_TIMEOUT(m_pServer->requestCount() > 0, 10000);
     enginetest::settle(500); // the engine now waits for an answer that never comes
     QElapsedTimer timer;
@@ -187,7 +173,7 @@ void TestEngineFailures::stopReturnsOnAStalledStream()
     m_pPlayer->stop();
     const qint64 nStopMs = timer.elapsed();
     QVERIFY2(nStopMs < 1000, qPrintable(QString::number(nStopMs)));
-    QCOMPARE(m_pPlayer->state(), 0);
+    QCOMPARE(m_pPlayer->playerState(), PlayerState::Idle);
     states.clear();
     enginetest::settle(500);
     QVERIFY2(states.states().isEmpty(), qPrintable(states.text()));
@@ -204,17 +190,17 @@ void TestEngineFailures::stopDuringOpening()
         if (nDelayMs)
             QTest::qWait(nDelayMs);
         m_pPlayer->stop();
-        QCOMPARE(states.states().last(), 0);
+        QCOMPARE(states.states().last(), PlayerState::Idle);
         enginetest::settle(300);
         // Whatever the engine raised before or while stopping stays unseen.
-        QCOMPARE(states.states().last(), 0);
-        QCOMPARE(m_pPlayer->state(), 0);
-        QVERIFY2(!states.contains(4), qPrintable(states.text()));
+        QCOMPARE(states.states().last(), PlayerState::Idle);
+        QCOMPARE(m_pPlayer->playerState(), PlayerState::Idle);
+        QVERIFY2(!states.contains(PlayerState::Started), qPrintable(states.text()));
     }
     states.clear();
     m_pPlayer->openFile(strMedia);
-    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
-    QCOMPARE(states.distinct().mid(0, 3), (QList<int>{1, 2, 4}));
+    QVERIFY2(states.waitFor(PlayerState::Started, 20000), qPrintable(states.text()));
+    QCOMPARE(states.distinct().mid(0, 3), enginetest::startSequence());
 }
 
 void TestEngineFailures::openRightAfterStop()
@@ -223,16 +209,17 @@ void TestEngineFailures::openRightAfterStop()
     const QString strSecond = rhtest::TestMedia::h264Mp4();
     enginetest::StateLog states(m_pPlayer);
     m_pPlayer->openFile(strFirst);
-    QVERIFY(states.waitFor(4, 20000));
+    QVERIFY(states.waitFor(PlayerState::Started, 20000));
     m_pPlayer->seek(3.5f);
-    QVERIFY(states.waitFor(5, 20000));
+    QVERIFY(states.waitFor(PlayerState::Ended, 20000));
     // Stop and open in one go, before anything of the stop is processed.
     m_pPlayer->stop();
     states.clear();
     m_pPlayer->openFile(strSecond);
-    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
-    QCOMPARE(states.distinct().mid(0, 3), (QList<int>{1, 2, 4}));
-    QVERIFY2(!states.contains(5) && !states.contains(0), qPrintable(states.text()));
+    QVERIFY2(states.waitFor(PlayerState::Started, 20000), qPrintable(states.text()));
+    QCOMPARE(states.distinct().mid(0, 3), enginetest::startSequence());
+    QVERIFY2(!states.contains(PlayerState::Ended) && !states.contains(PlayerState::Idle),
+             qPrintable(states.text()));
     QCOMPARE(m_pPlayer->currentMediaName(), QStringLiteral("m1-h264.mp4"));
 }
 
@@ -251,8 +238,8 @@ void TestEngineFailures::opensInQuickSuccession()
     m_pPlayer->setAvformatDemux(false);
     states.clear();
     m_pPlayer->openFile(listMedia.first());
-    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
-    QCOMPARE(states.distinct().mid(0, 3), (QList<int>{1, 2, 4}));
+    QVERIFY2(states.waitFor(PlayerState::Started, 20000), qPrintable(states.text()));
+    QCOMPARE(states.distinct().mid(0, 3), enginetest::startSequence());
     QCOMPARE(m_pPlayer->currentMediaName(), QStringLiteral("m1-h264.mp4"));
 }
 
@@ -261,11 +248,11 @@ void TestEngineFailures::quietStopAnnouncesNothing()
     enginetest::StateLog states(m_pPlayer);
     QSignalSpy spyTime(m_pPlayer, &QVlcPlayer::timeChanged);
     m_pPlayer->openFile(rhtest::TestMedia::h264Mp4());
-    QVERIFY(states.waitFor(4, 20000));
+    QVERIFY(states.waitFor(PlayerState::Started, 20000));
     states.clear();
     spyTime.clear();
     m_pPlayer->stopQuiet();
-    QCOMPARE(m_pPlayer->state(), 0);
+    QCOMPARE(m_pPlayer->playerState(), PlayerState::Idle);
     QCOMPARE(spyTime.count(), 1);
     QCOMPARE(spyTime.first().at(0).toFloat(), 0.0f);
     enginetest::settle(800);
@@ -277,16 +264,16 @@ void TestEngineFailures::quietStopAnnouncesNothing()
 void TestEngineFailures::postedEventsOfTheLeftMediumAreDropped_data()
 {
     QTest::addColumn<int>("nAction"); // 0 stop, 1 quiet stop, 2 open a missing file
-    QTest::addColumn<QList<int>>("listFresh");
-    QTest::newRow("stop") << 0 << QList<int>{0};
-    QTest::newRow("quiet stop") << 1 << QList<int>();
-    QTest::newRow("open another") << 2 << QList<int>{1, 0};
+    QTest::addColumn<QList<PlayerState>>("listFresh");
+    QTest::newRow("stop") << 0 << QList<PlayerState>{PlayerState::Idle};
+    QTest::newRow("quiet stop") << 1 << QList<PlayerState>();
+    QTest::newRow("open another") << 2 << QList<PlayerState>{PlayerState::Opening, PlayerState::Idle};
 }
 
 void TestEngineFailures::postedEventsOfTheLeftMediumAreDropped()
 {
     QFETCH(int, nAction);
-    QFETCH(QList<int>, listFresh);
+    QFETCH(QList<PlayerState>, listFresh);
     enginetest::StateLog states(m_pPlayer);
     QSignalSpy spyLength(m_pPlayer, &QVlcPlayer::lengthChanged);
     QSignalSpy spyTracks(m_pPlayer, &QVlcPlayer::trackInfoChanged);
@@ -309,7 +296,7 @@ void TestEngineFailures::postedEventsOfTheLeftMediumAreDropped()
         break;
     }
     if (nAction == 2)
-        QVERIFY2(states.waitFor(0, 10000), qPrintable(states.text()));
+        QVERIFY2(states.waitFor(PlayerState::Idle, 10000), qPrintable(states.text()));
     enginetest::settle(500);
     // Only what the action itself and the fresh medium raise is seen.
     QVERIFY2(states.distinct() == listFresh, qPrintable(states.text()));
@@ -328,7 +315,7 @@ void TestEngineFailures::destroyWhilePlaying()
     pPlayer->setVideoWidget(&video);
     enginetest::StateLog states(pPlayer);
     pPlayer->openFile(rhtest::TestMedia::h264Mp4());
-    QVERIFY(states.waitFor(4, 20000));
+    QVERIFY(states.waitFor(PlayerState::Started, 20000));
     // Events already posted to the player die with it.
     QTest::qWait(50);
     delete pPlayer;

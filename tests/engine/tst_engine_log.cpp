@@ -1,5 +1,6 @@
 // The engine message log: level prefixes, switching at run time, a
 // re-created engine, and the video output it shows the engine picking.
+#include "EngineFixture.h"
 #include "EngineTestUtil.h"
 #include "TestMedia.h"
 #include "engine/VideoOutputChoice.h"
@@ -32,13 +33,12 @@ int countPrefixed(const QByteArrayList& listLines, const char* strPrefix)
 
 } // namespace
 
-class TestEngineLog : public QObject
+class TestEngineLog : public enginetest::EngineFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void cleanup();
 
     void levelPrefixes();
@@ -48,28 +48,11 @@ private slots:
 
 private:
     void playBriefly(const QString& strMrl);
-
-    VlcVideoWidget* m_pVideo = nullptr;
-    QVlcPlayer* m_pPlayer = nullptr;
 };
 
 void TestEngineLog::initTestCase()
 {
-    enginetest::useQuietEngine();
-    m_pVideo = new VlcVideoWidget;
-    m_pVideo->resize(320, 240);
-    m_pVideo->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_pVideo));
-    m_pPlayer = new QVlcPlayer(this);
-    m_pPlayer->setVideoWidget(m_pVideo);
-}
-
-void TestEngineLog::cleanupTestCase()
-{
-    delete m_pPlayer;
-    m_pPlayer = nullptr;
-    delete m_pVideo;
-    m_pVideo = nullptr;
+    QVERIFY(setUpEngine(QStringLiteral("adummy")));
 }
 
 void TestEngineLog::cleanup()
@@ -82,7 +65,7 @@ void TestEngineLog::playBriefly(const QString& strMrl)
 {
     enginetest::StateLog states(m_pPlayer);
     m_pPlayer->openMedia(strMrl);
-    QVERIFY2(states.waitForAny({4, 0}, 20000), qPrintable(states.text()));
+    QVERIFY2(states.waitForAny({PlayerState::Started, PlayerState::Idle}, 20000), qPrintable(states.text()));
     m_pPlayer->stop();
 }
 

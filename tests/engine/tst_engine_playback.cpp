@@ -1,6 +1,7 @@
 // Every source kind through the real engine into a real video window: the
 // state sequence, length and positions, pause and resume, seek, the end and
 // stop.
+#include "EngineFixture.h"
 #include "EngineTestUtil.h"
 #include "NySettings.h"
 #include "PlayListData.h"
@@ -29,13 +30,12 @@ enum SourceKind
 
 } // namespace
 
-class TestEnginePlayback : public QObject
+class TestEnginePlayback : public enginetest::EngineFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -53,37 +53,20 @@ private slots:
     void seekCutsToWholeMilliseconds();
     void playsAfterEngineRecreation();
     void transportWithoutMediaDoesNothing();
-    void videoWidgetRequests();
+    void videoHostBinding();
 
 private:
     QString sourceFor(int nKind, const QString& strMedia) const;
     void open(int nKind, const QString& strSource);
 
     rhtest::TestHttpServer* m_pServer = nullptr;
-    VlcVideoWidget* m_pVideo = nullptr;
-    QVlcPlayer* m_pPlayer = nullptr;
 };
 
 void TestEnginePlayback::initTestCase()
 {
-    enginetest::useQuietEngine(QStringLiteral("afile"));
     m_pServer = new rhtest::TestHttpServer(rhtest::testDataDir(), this);
     QVERIFY(m_pServer->start());
-    m_pVideo = new VlcVideoWidget;
-    m_pVideo->resize(320, 240);
-    m_pVideo->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_pVideo));
-    m_pPlayer = new QVlcPlayer(this);
-    m_pPlayer->setVideoWidget(m_pVideo);
-    QCOMPARE(m_pVideo->player(), m_pPlayer);
-}
-
-void TestEnginePlayback::cleanupTestCase()
-{
-    delete m_pPlayer;
-    m_pPlayer = nullptr;
-    delete m_pVideo;
-    m_pVideo = nullptr;
+    QVERIFY(setUpEngine(QStringLiteral("afile")));
 }
 
 void TestEnginePlayback::init()
@@ -150,8 +133,8 @@ void TestEnginePlayback::playEverySourceKind()
     const bool bNetwork = nKind == HttpFile || nKind == HlsPlaylist;
 
     open(nKind, sourceFor(nKind, strMedia));
-    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
-    QCOMPARE(states.distinct().mid(0, 3), (QList<int>{1, 2, 4}));
+    QVERIFY2(states.waitFor(PlayerState::Started, 20000), qPrintable(states.text()));
+    QCOMPARE(states.distinct().mid(0, 3), enginetest::startSequence());
     QVERIFY(!m_pPlayer->isStartPending());
     QVERIFY(m_pPlayer->isActive());
     QCOMPARE(m_pPlayer->isNetwork(), bNetwork);
@@ -173,29 +156,30 @@ void TestEnginePlayback::playEverySourceKind()
     // Pause freezes the position; a second pause resumes.
     states.clear();
     m_pPlayer->pause();
-    QVERIFY2(states.waitFor(3, 10000), qPrintable(states.text()));
+    QVERIFY2(states.waitFor(PlayerState::Paused, 10000), qPrintable(states.text()));
     enginetest::settle(300);
     const qint64 nPausedAt = libvlc_media_player_get_time(m_pPlayer->mediaPlayer());
     enginetest::settle(600);
     QCOMPARE(libvlc_media_player_get_time(m_pPlayer->mediaPlayer()), nPausedAt);
-    QCOMPARE(m_pPlayer->state(), 3);
+    QCOMPARE(m_pPlayer->playerState(), PlayerState::Paused);
     m_pPlayer->pause();
-    QVERIFY2(states.waitFor(2, 10000), qPrintable(states.text()));
+    QVERIFY2(states.waitFor(PlayerState::Playing, 10000), qPrintable(states.text()));
 
     // A seek close to the end is reported, then the end repeats every poll.
     spyTime.clear();
     const float fTarget = float(dLength - 1.2);
     m_pPlayer->seek(fTarget);
     QTRY_VERIFY_WITH_TIMEOUT(!spyTime.isEmpty() && spyTime.last().at(0).toFloat() >= fTarget - 0.6f, 10000);
-    QVERIFY2(states.waitFor(5, 15000), qPrintable(states.text()));
-    QTRY_VERIFY_WITH_TIMEOUT(states.count(5) >= 3, 5000);
-    QCOMPARE(states.distinct().last(), 5);
-    QVERIFY2(!states.contains(4) && !states.contains(1), qPrintable(states.text()));
+    QVERIFY2(states.waitFor(PlayerState::Ended, 15000), qPrintable(states.text()));
+    QTRY_VERIFY_WITH_TIMEOUT(states.count(PlayerState::Ended) >= 3, 5000);
+    QCOMPARE(states.distinct().last(), PlayerState::Ended);
+    QVERIFY2(!states.contains(PlayerState::Started) && !states.contains(PlayerState::Opening),
+             qPrintable(states.text()));
 
     // Stop leaves the player idle for good.
     m_pPlayer->stop();
-    QCOMPARE(m_pPlayer->state(), 0);
-    QCOMPARE(states.states().last(), 0);
+    QCOMPARE(m_pPlayer->playerState(), PlayerState::Idle);
+    QCOMPARE(states.states().last(), PlayerState::Idle);
     states.clear();
     enginetest::settle(500);
     QVERIFY2(states.states().isEmpty(), qPrintable(states.text()));
@@ -207,27 +191,32 @@ void TestEnginePlayback::playsToTheEndWithoutHelp_data()
 {
     QTest::addColumn<int>("nKind");
     QTest::addColumn<QString>("strMedia");
-    QTest::addColumn<QList<int>>("listStates");
-    const QList<int> listFull{1, 2, 4, 5};
+    QTest::addColumn<QList<PlayerState>>("listStates");
+    const QList<PlayerState> listFull{PlayerState::Opening, PlayerState::Playing, PlayerState::Started,
+                                      PlayerState::Ended};
     QTest::newRow("gif with avformat") << int(GifFile) << rhtest::TestMedia::animatedGif() << listFull;
     QTest::newRow("flac audio") << int(LocalFile) << rhtest::TestMedia::flacAudio() << listFull;
     // No timestamps, so never a position: it played, so it ended, not failed.
-    QTest::newRow("raw h264") << int(LocalFile) << rhtest::TestMedia::rawH264() << QList<int>{1, 2, 5};
-    QTest::newRow("short adts aac") << int(LocalFile) << rhtest::TestMedia::adtsAac() << QList<int>{1, 2, 5};
+    QTest::newRow("raw h264") << int(LocalFile) << rhtest::TestMedia::rawH264()
+                              << QList<PlayerState>{PlayerState::Opening, PlayerState::Playing,
+                                                    PlayerState::Ended};
+    QTest::newRow("short adts aac") << int(LocalFile) << rhtest::TestMedia::adtsAac()
+                                    << QList<PlayerState>{PlayerState::Opening, PlayerState::Playing,
+                                                          PlayerState::Ended};
 }
 
 void TestEnginePlayback::playsToTheEndWithoutHelp()
 {
     QFETCH(int, nKind);
     QFETCH(QString, strMedia);
-    QFETCH(QList<int>, listStates);
+    QFETCH(QList<PlayerState>, listStates);
     QVERIFY(!strMedia.isEmpty());
     enginetest::StateLog states(m_pPlayer);
     QSignalSpy spyTime(m_pPlayer, &QVlcPlayer::timeChanged);
     QSignalSpy spyError(m_pPlayer, &QVlcPlayer::errorOccurred);
     open(nKind, strMedia);
-    QVERIFY2(states.waitForAny({0, 5}, 20000), qPrintable(states.text()));
-    QTRY_VERIFY2_WITH_TIMEOUT(states.count(5) >= 2, qPrintable(states.text()), 5000);
+    QVERIFY2(states.waitForAny({PlayerState::Idle, PlayerState::Ended}, 20000), qPrintable(states.text()));
+    QTRY_VERIFY2_WITH_TIMEOUT(states.count(PlayerState::Ended) >= 2, qPrintable(states.text()), 5000);
     QCOMPARE(states.distinct(), listStates);
     QCOMPARE(spyError.count(), 0);
     // Reported positions never step back by more than half a second.
@@ -256,7 +245,7 @@ void TestEnginePlayback::startIsSeenOnce()
     // Read when the engine is done with its start: at the next turn of the loop.
     const QMetaObject::Connection connection =
         connect(m_pPlayer, &QVlcPlayer::stateChanged, this, [&](int nState) {
-            if (nState != 4)
+            if (static_cast<PlayerState>(nState) != PlayerState::Started)
                 return;
             nTimeAtStart = libvlc_media_player_get_time(pPlayer);
             QTimer::singleShot(0, this, [&]() { nTimeAfterStart = libvlc_media_player_get_time(pPlayer); });
@@ -264,7 +253,7 @@ void TestEnginePlayback::startIsSeenOnce()
     enginetest::StateLog states(m_pPlayer);
     m_pPlayer->setResumePending(bResumePending);
     m_pPlayer->openFile(rhtest::TestMedia::h264Mp4());
-    QVERIFY(states.waitFor(4, 20000));
+    QVERIFY(states.waitFor(PlayerState::Started, 20000));
     QTRY_VERIFY(nTimeAfterStart != -2);
     disconnect(connection);
     // libVLC answers a seek's target at once, so a seek back would show here.
@@ -307,8 +296,10 @@ void TestEnginePlayback::streamsPlayToTheEnd()
     QSignalSpy spyTime(m_pPlayer, &QVlcPlayer::timeChanged);
     QSignalSpy spyError(m_pPlayer, &QVlcPlayer::errorOccurred);
     m_pPlayer->openFile(server.url(QDir(rhtest::testDataDir()).relativeFilePath(strMedia)));
-    QVERIFY2(states.waitForAny({0, 5}, 30000), qPrintable(states.text()));
-    QVERIFY2(states.distinct() == (QList<int>{1, 2, 4, 5}), qPrintable(states.text()));
+    QVERIFY2(states.waitForAny({PlayerState::Idle, PlayerState::Ended}, 30000), qPrintable(states.text()));
+    QVERIFY2(states.distinct() == (QList<PlayerState>{PlayerState::Opening, PlayerState::Playing,
+                                                      PlayerState::Started, PlayerState::Ended}),
+             qPrintable(states.text()));
     QCOMPARE(spyError.count(), 0);
     // It played on after the start (positions come in coarse steps).
     QVERIFY(!spyTime.isEmpty());
@@ -327,8 +318,8 @@ void TestEnginePlayback::addressReachesTheServerAsGiven()
     QVERIFY(server.start());
     enginetest::StateLog states(m_pPlayer);
     m_pPlayer->openFile(server.url(QStringLiteral("my%20clip%231.mp4?session=a%2Fb&x=1")));
-    QVERIFY2(states.waitForAny({0, 4}, 20000), qPrintable(states.text()));
-    QCOMPARE(m_pPlayer->state(), 4);
+    QVERIFY2(states.waitForAny({PlayerState::Idle, PlayerState::Started}, 20000), qPrintable(states.text()));
+    QCOMPARE(m_pPlayer->playerState(), PlayerState::Started);
 }
 
 void TestEnginePlayback::trackListsFollowChangedStreams_data()
@@ -350,7 +341,7 @@ void TestEnginePlayback::trackListsFollowChangedStreams()
     enginetest::StateLog states(m_pPlayer);
     QSignalSpy spyTime(m_pPlayer, &QVlcPlayer::timeChanged);
     open(nKind, sourceFor(nKind, strMedia));
-    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
+    QVERIFY2(states.waitFor(PlayerState::Started, 20000), qPrintable(states.text()));
     QTRY_VERIFY_WITH_TIMEOUT(!spyTime.isEmpty() && spyTime.last().at(0).toDouble() >= 2.6, 10000);
     libvlc_media_player_t* pPlayer = m_pPlayer->mediaPlayer();
     const struct
@@ -382,9 +373,9 @@ void TestEnginePlayback::seekCutsToWholeMilliseconds()
     QVERIFY(!strMedia.isEmpty());
     enginetest::StateLog states(m_pPlayer);
     m_pPlayer->openFile(strMedia);
-    QVERIFY(states.waitFor(4, 20000));
+    QVERIFY(states.waitFor(PlayerState::Started, 20000));
     m_pPlayer->pause();
-    QVERIFY(states.waitFor(3, 10000));
+    QVERIFY(states.waitFor(PlayerState::Paused, 10000));
     // libVLC answers a seek's target at once while it is paused.
     m_pPlayer->seek(2.3456f);
     QCOMPARE(libvlc_media_player_get_time(m_pPlayer->mediaPlayer()), libvlc_time_t(2345));
@@ -397,7 +388,7 @@ void TestEnginePlayback::playsAfterEngineRecreation()
     const QString strMedia = rhtest::TestMedia::h264Mp4();
     enginetest::StateLog states(m_pPlayer);
     m_pPlayer->openFile(strMedia);
-    QVERIFY(states.waitFor(4, 20000));
+    QVERIFY(states.waitFor(PlayerState::Started, 20000));
     const WId nSurface = m_pPlayer->videoSurfaceId();
     QVERIFY(nSurface != 0);
 
@@ -414,8 +405,8 @@ void TestEnginePlayback::playsAfterEngineRecreation()
     QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
     states.clear();
     m_pPlayer->openFile(strMedia);
-    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
-    QCOMPARE(states.distinct().mid(0, 3), (QList<int>{1, 2, 4}));
+    QVERIFY2(states.waitFor(PlayerState::Started, 20000), qPrintable(states.text()));
+    QCOMPARE(states.distinct().mid(0, 3), enginetest::startSequence());
     QTRY_VERIFY_WITH_TIMEOUT(!spyVout.isEmpty(), 10000);
     // The new media player draws into the surface that is there.
     QCOMPARE(m_pPlayer->videoSurfaceId(), nSurface);
@@ -435,30 +426,37 @@ void TestEnginePlayback::transportWithoutMediaDoesNothing()
     QVERIFY(states.states().isEmpty());
 }
 
-void TestEnginePlayback::videoWidgetRequests()
+void TestEnginePlayback::videoHostBinding()
 {
+    // The bound host gets the surface and loses it at the stop; a host bound
+    // before, or one that is gone, is never asked again.
     QVlcPlayer player;
     VlcVideoWidget first;
-    VlcVideoWidget second;
-    QSignalSpy spyFullscreen(&player, &QVlcPlayer::toggleFullscreen);
-    QSignalSpy spyMenu(&player, &QVlcPlayer::popupContextMenu);
+    auto* pSecond = new VlcVideoWidget;
     player.setVideoWidget(&first);
-    QCOMPARE(first.player(), &player);
-    emit first.fullscreen();
-    emit first.rightClick(QPoint(5, 5));
-    QCOMPARE(spyFullscreen.count(), 1);
-    QCOMPARE(spyMenu.count(), 1);
-    QCOMPARE(spyMenu.last().at(0).toBool(), true);
+    QCOMPARE(player.videoWidget(), &first);
+    // Without a media only the surface is made.
+    player.play();
+    QVERIFY(first.videoSurface());
+    QCOMPARE(player.videoSurfaceId(), first.currentSurfaceId());
+    player.stop();
+    QVERIFY(!first.videoSurface());
+    QCOMPARE(first.currentSurfaceId(), WId(0));
 
-    // Bound to another widget, the first one asks nothing any more.
-    player.setVideoWidget(&second);
-    emit first.fullscreen();
-    emit first.rightClick(QPoint(5, 5));
-    QCOMPARE(spyFullscreen.count(), 1);
-    QCOMPARE(spyMenu.count(), 1);
-    emit second.fullscreen();
-    QCOMPARE(spyFullscreen.count(), 2);
-    QCOMPARE(player.videoWidget(), &second);
+    player.setVideoWidget(pSecond);
+    QCOMPARE(player.videoWidget(), pSecond);
+    player.play();
+    QVERIFY(!first.videoSurface());
+    QVERIFY(pSecond->videoSurface());
+    QCOMPARE(player.videoSurfaceId(), pSecond->currentSurfaceId());
+    player.stop();
+    QVERIFY(!pSecond->videoSurface());
+
+    delete pSecond;
+    QVERIFY(!player.videoWidget());
+    player.play();
+    player.stop();
+    QVERIFY(!first.videoSurface());
 }
 
 RH_TEST_MAIN(TestEnginePlayback)

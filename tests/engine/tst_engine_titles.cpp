@@ -1,5 +1,6 @@
 // Titles and chapters of a DVD, the tracks of a file and external slaves,
 // through the real engine.
+#include "EngineFixture.h"
 #include "EngineTestUtil.h"
 #include "QVlcTitleInfo.h"
 #include "TestMedia.h"
@@ -61,13 +62,12 @@ int firstRealTrack(const QList<VlcTrackInfo*>& listTracks, int nSkip = 0)
 
 } // namespace
 
-class TestEngineTitles : public QObject
+class TestEngineTitles : public enginetest::EngineFixture
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void cleanup();
 
     void dvdTitlesAndChapters();
@@ -83,28 +83,11 @@ private slots:
 
 private:
     void openAndStart(const QString& strMedia, bool bDvd = false);
-
-    VlcVideoWidget* m_pVideo = nullptr;
-    QVlcPlayer* m_pPlayer = nullptr;
 };
 
 void TestEngineTitles::initTestCase()
 {
-    enginetest::useQuietEngine(QStringLiteral("afile"));
-    m_pVideo = new VlcVideoWidget;
-    m_pVideo->resize(352, 240);
-    m_pVideo->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_pVideo));
-    m_pPlayer = new QVlcPlayer(this);
-    m_pPlayer->setVideoWidget(m_pVideo);
-}
-
-void TestEngineTitles::cleanupTestCase()
-{
-    delete m_pPlayer;
-    m_pPlayer = nullptr;
-    delete m_pVideo;
-    m_pVideo = nullptr;
+    QVERIFY(setUpEngine(QStringLiteral("afile"), QSize(352, 240)));
 }
 
 void TestEngineTitles::cleanup()
@@ -120,7 +103,7 @@ void TestEngineTitles::openAndStart(const QString& strMedia, bool bDvd)
         m_pPlayer->openDVD(strMedia + QLatin1Char('/'));
     else
         m_pPlayer->openFile(strMedia);
-    QVERIFY2(states.waitFor(4, 20000), qPrintable(states.text()));
+    QVERIFY2(states.waitFor(PlayerState::Started, 20000), qPrintable(states.text()));
 }
 
 void TestEngineTitles::dvdTitlesAndChapters()
@@ -194,7 +177,7 @@ void TestEngineTitles::dvdChapterNavigation()
     // An index beyond the title's chapters is refused and does not seek.
     enginetest::StateLog states(m_pPlayer);
     m_pPlayer->pause();
-    QVERIFY(states.waitFor(3, 10000));
+    QVERIFY(states.waitFor(PlayerState::Paused, 10000));
     enginetest::settle(300);
     const qint64 nBefore = libvlc_media_player_get_time(pPlayer);
     QVERIFY(!m_pPlayer->setChapter(5));

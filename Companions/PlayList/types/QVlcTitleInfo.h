@@ -13,7 +13,7 @@ public:
 
     int m_nId = -1;
     QString m_strName;
-    qint64 m_nStart = -1;   // ms from the title start, -1 when unknown
+    qint64 m_nStart = -1; // ms from the title start, -1 when unknown
 };
 
 // A disc title with its chapters; owns the chapter records.
@@ -28,6 +28,6 @@ public:
     int m_nId = -1;
     bool m_bMenu = false;
     QString m_strName;
-    qint64 m_nLength = 0;   // ms, 0 when unknown
+    qint64 m_nLength = 0; // ms, 0 when unknown
     QList<QVlcChapterInfo*> m_listChapters;
 };
