@@ -55,10 +55,6 @@ MainWindow::MainWindow(QWidget* pParent)
     // The engine draws into the video widget; creating it starts libVLC.
     m_pPlayer = new QVlcPlayer(this);
     m_pPlayer->setVideoWidget(ui->videoWidget);
-    // The video area asks through the engine, like the engine's own window.
-    connect(ui->videoWidget, SIGNAL(fullscreen()), m_pPlayer, SIGNAL(toggleFullscreen()));
-    connect(ui->videoWidget, SIGNAL(rightClick(const QPoint&)), m_pPlayer,
-            SLOT(onVideoWidgetRightClicked(const QPoint&)));
 
     m_strOpenFilter = PlaybackRules::openFileFilter(tr("Media Files"), tr("All Files"));
 
@@ -268,6 +264,10 @@ void MainWindow::connectForm()
 
 void MainWindow::connectEngine()
 {
+    // The video area asks through the engine, like the engine's own window.
+    connect(ui->videoWidget, SIGNAL(fullscreen()), m_pPlayer, SIGNAL(toggleFullscreen()));
+    connect(ui->videoWidget, SIGNAL(rightClick(const QPoint&)), m_pPlayer,
+            SLOT(onVideoWidgetRightClicked(const QPoint&)));
     connect(m_pPlayer, SIGNAL(toggleFullscreen()), this, SLOT(setFullScreen()));
     connect(m_pPlayer, SIGNAL(popupContextMenu(bool)), this, SLOT(onPopupContextMenu(bool)));
     connect(m_pPlayer, SIGNAL(lengthChanged(float)), this, SLOT(onlengthChanged(float)));

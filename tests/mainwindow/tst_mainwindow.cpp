@@ -7,6 +7,8 @@
 #include "NyResourceMgr.h"
 #include "NySettings.h"
 #include "PlayListModelManage.h"
+#include "engine/QVlcPlayer.h"
+#include "widgets/VlcVideoWidget.h"
 
 #include <QAction>
 #include <QDir>
@@ -130,6 +132,7 @@ private slots:
     void openDialogListsMedia();
     void playModeShownAtStart_data();
     void playModeShownAtStart();
+    void videoAreaRequests();
 
 private:
     MainWindow* m_pWindow = nullptr;
@@ -916,6 +919,37 @@ void TestMainWindow::playModeShownAtStart()
     QTest::mouseClick(window.findChild<QToolButton*>(strShown), Qt::LeftButton);
     QCOMPARE(shownButtons(), QStringList{strAfterClick});
     PlayListModelManage::instance()->setPlayMode(0);
+}
+
+void TestMainWindow::videoAreaRequests()
+{
+    // A right click and a double click on the video reach the window through
+    // the engine, as requests of the engine's own video window do.
+    m_pWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pWindow));
+    VlcVideoWidget* pVideo = m_pWindow->form()->videoWidget;
+    QSignalSpy spyMenu(m_pWindow->player(), SIGNAL(popupContextMenu(bool)));
+    QSignalSpy spyFullscreen(m_pWindow->player(), SIGNAL(toggleFullscreen()));
+
+    QString strPopup;
+    // Runs inside the menu's own event loop, which it ends.
+    QTimer::singleShot(0, m_pWindow, [&strPopup]() {
+        if (QWidget* pPopup = QApplication::activePopupWidget()) {
+            strPopup = pPopup->objectName();
+            pPopup->close();
+        }
+    });
+    emit pVideo->rightClick(pVideo->mapToGlobal(QPoint(5, 5)));
+    QCOMPARE(spyMenu.count(), 1);
+    QCOMPARE(spyMenu.first().at(0).toBool(), true);
+    QCOMPARE(strPopup, QStringLiteral("menuContext"));
+
+    emit pVideo->fullscreen();
+    QCOMPARE(spyFullscreen.count(), 1);
+    QVERIFY(pVideo->isFullscreenMode());
+    emit pVideo->fullscreen();
+    QCOMPARE(spyFullscreen.count(), 2);
+    QVERIFY(!pVideo->isFullscreenMode());
 }
 
 RH_TEST_MAIN(TestMainWindow)
