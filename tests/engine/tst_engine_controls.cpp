@@ -7,7 +7,6 @@
 #include "TestMedia.h"
 #include "engine/VlcInternals.h"
 #include "testenv.h"
-#include "widgets/VlcVideoWidget.h"
 
 #include <QDir>
 #include <QFile>

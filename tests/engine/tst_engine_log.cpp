@@ -5,7 +5,6 @@
 #include "TestMedia.h"
 #include "engine/VideoOutputChoice.h"
 #include "testenv.h"
-#include "widgets/VlcVideoWidget.h"
 
 #include <QFile>
 #include <QTemporaryDir>

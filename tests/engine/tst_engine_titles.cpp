@@ -5,7 +5,6 @@
 #include "QVlcTitleInfo.h"
 #include "TestMedia.h"
 #include "testenv.h"
-#include "widgets/VlcVideoWidget.h"
 
 #include <QSet>
 
