@@ -10,6 +10,7 @@
 #include "engine/BDStreamBridge.h"
 #include "engine/VideoOutputChoice.h"
 #include "engine/VlcInternals.h"
+#include "platform/GlRenderer.h"
 #include "widgets/VlcVideoWidget.h"
 
 #include <QCoreApplication>
@@ -119,7 +120,7 @@ QVlcPlayer::QVlcPlayer(QObject* pParent) : QObject(pParent)
     prepareEngineEnvironment();
     // The renderer decides the video output of every open; ask it now so that
     // no open has to wait for it (its thread reads the environment).
-    startOpenGLRendererQuery();
+    Platform::startOpenGLRendererQuery();
     if (!initVLCLibrary())
         std::exit(-101);
     if (!createEnginePlayer())
@@ -344,7 +345,7 @@ void QVlcPlayer::bindVideoSurface()
         videoOutputFor(NySettings::instance()
                            ->applicationParam(QStringLiteral("Video/Output"), QStringLiteral("auto"))
                            .toString(),
-                       openGLRenderer());
+                       Platform::openGLRenderer());
     if (!strVout.isEmpty())
         vlcinternal::setPlayerString(m_pMediaPlayer, "vout", strVout.toLatin1());
 }
