@@ -132,8 +132,10 @@ bool findOpticalDrive(const QString& strPath, OpticalDrive* pDrive)
     const SystemPaths paths = systemPaths();
     const QVector<MountEntry> listMounts = readMountTable(paths.strMountTable);
     const QVector<OpticalDrive> listDrives = drivesOf(paths, listMounts);
+    // A link to a drive's node (/dev/cdrom) names that drive.
+    const QString strCanonical = canonicalOrSelf(strClean);
     for (const OpticalDrive& drive : listDrives) {
-        if (strClean == drive.strDevice || strClean == drive.strCanonical) {
+        if (strClean == drive.strDevice || strCanonical == drive.strCanonical) {
             if (pDrive)
                 *pDrive = drive;
             return true;
