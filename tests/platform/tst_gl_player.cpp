@@ -65,14 +65,16 @@ private slots:
         QFETCH(bool, driverLoaded);
         const QString strVideo = rhtest::TestMedia::h264Mp4();
         QVERIFY(!strVideo.isEmpty());
+        const int nAsked = e2e::logText().count(QLatin1String("OpenGL renderer: \""));
         rhtest::PlayerProcess player;
         if (!userChoice.isEmpty())
             player.setEnvironmentValue(QStringLiteral("QT_XCB_GL_INTEGRATION"), userChoice);
         QVERIFY2(player.start({strVideo}, e2e::kStartTimeoutMs), "the player did not come up");
         // Playing, with the video output chosen from the renderer's answer.
         QVERIFY2(e2e::waitForState(player, {4}), qPrintable(e2e::engineLog(player).text()));
-        QVERIFY(
-            e2e::waitUntil([]() { return e2e::logText().contains(QLatin1String("OpenGL renderer: \"")); }));
+        // This player's own answer, not one an earlier player logged.
+        QVERIFY(e2e::waitUntil(
+            [nAsked]() { return e2e::logText().count(QLatin1String("OpenGL renderer: \"")) > nAsked; }));
         const qint64 nPid = player.process().processId();
         QCOMPARE(!glDriversOf(nPid).isEmpty(), driverLoaded);
         QCOMPARE(environmentValue(nPid, "QT_XCB_GL_INTEGRATION"), userChoice.toUtf8());
