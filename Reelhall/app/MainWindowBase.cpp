@@ -3,8 +3,8 @@
 #include "Log.h"
 #include "NyMessageBox.h"
 #include "NyProductInfo.h"
-#include "app/QuitSignals.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/QuitSignals.h"
 #include "ui_MainWindowBase.h"
 
 #include <QCloseEvent>
@@ -117,7 +117,7 @@ void MainWindowBase::resizeEvent(QResizeEvent* pEvent)
 void MainWindowBase::closeEvent(QCloseEvent* pEvent)
 {
     // A quit signal is not refused: the close procedure stops the opening.
-    const bool bForced = property(QuitSignals::kForcedCloseProperty).toBool();
+    const bool bForced = property(Platform::QuitSignals::kForcedCloseProperty).toBool();
     if (!bForced && m_pMainWindow && m_pMainWindow->isEngineOpening()) {
         NyMessageBox::information(this, NyProductInfo::instance()->productNativeName(QString()),
                                   tr("Please close the program after loading."), QMessageBox::Ok,

@@ -11,6 +11,7 @@
 #include "engine/VideoOutputChoice.h"
 #include "engine/VideoSurfaceHost.h"
 #include "engine/VlcInternals.h"
+#include "platform/GlRenderer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,7 +130,7 @@ QVlcPlayer::QVlcPlayer(QObject* pParent) : QObject(pParent)
     prepareEngineEnvironment();
     // The renderer decides the video output of every open; ask it now so that
     // no open has to wait for it (its thread reads the environment).
-    startOpenGLRendererQuery();
+    Platform::startOpenGLRendererQuery();
     if (!initVLCLibrary())
         std::exit(-101);
     if (!createEnginePlayer())
@@ -345,7 +346,7 @@ void QVlcPlayer::bindVideoSurface()
         videoOutputFor(NySettings::instance()
                            ->applicationParam(QStringLiteral("Video/Output"), QStringLiteral("auto"))
                            .toString(),
-                       openGLRenderer());
+                       Platform::openGLRenderer());
     if (!strVout.isEmpty())
         vlcinternal::setPlayerString(m_pMediaPlayer, "vout", strVout.toLatin1());
 }

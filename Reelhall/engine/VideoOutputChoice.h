@@ -10,10 +10,3 @@ QString videoOutputFor(const QString& strSetting, const QString& strRenderer);
 
 // True for Mesa's software rasterisers (llvmpipe, softpipe, swrast).
 bool isSoftwareRenderer(const QString& strRenderer);
-
-// Starts asking the display's OpenGL for its renderer, once per process, on
-// a worker thread. Call on the GUI thread.
-void startOpenGLRendererQuery();
-// GL_RENDERER of the display's OpenGL, empty when there is none; waits for the
-// query when it is still running.
-QString openGLRenderer();

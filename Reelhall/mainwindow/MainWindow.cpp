@@ -4,7 +4,7 @@
 
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/PlaybackRules.h"
-#include "platform/Platform.h"
+#include "platform/KeepAwake.h"
 #include "widgets/FrmWaiting.h"
 #include "widgets/VlcVideoWidget.h"
 #include "Log.h"

@@ -1,5 +1,5 @@
+#include "KeepAwake.h"
 #include "Log.h"
-#include "Platform.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <QProcess>
 #include <QThread>
 
@@ -21,7 +22,20 @@ constexpr int kMissingLibrary = -1;
 int runLoader(int& argc, char** argv)
 {
     sendLoaderEvent("start");
+    // Nothing of the player draws through Qt's OpenGL, yet Qt's GLX
+    // integration would load the system's GL driver into the process for the
+    // first native window (some 50 MiB for a software one). The engine's own
+    // GL output brings what it needs. Asking for a GL capability makes Qt
+    // settle its integration at once; the programs the player starts then
+    // get the user's environment back.
+    const bool bGlChosen = qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION");
+    if (!bGlChosen)
+        qputenv("QT_XCB_GL_INTEGRATION", QByteArrayLiteral("none"));
     QApplication app(argc, argv);
+    if (!bGlChosen) {
+        QOpenGLContext::supportsThreadedOpenGL();
+        qunsetenv("QT_XCB_GL_INTEGRATION");
+    }
     // Task bars match a window to its desktop file ("reelhall.desktop") by
     // the X11 window class, whose class part Qt takes from the application
     // name, and by the desktop file name. Both are set before any window exists.

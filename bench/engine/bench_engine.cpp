@@ -8,6 +8,7 @@
 #include "engine/QVlcPlayer.h"
 #include "engine/VideoOutputChoice.h"
 #include "engine/VlcInternals.h"
+#include "platform/GlRenderer.h"
 #include "testenv.h"
 #include "widgets/VlcVideoWidget.h"
 
@@ -121,7 +122,7 @@ public:
         libvlc_media_release(pMedia);
         if (const WId nSurface = m_pVideo->createVideoSurface()) {
             libvlc_media_player_set_xwindow(m_pPlayer, uint32_t(nSurface));
-            const QString strVout = videoOutputFor(QStringLiteral("auto"), openGLRenderer());
+            const QString strVout = videoOutputFor(QStringLiteral("auto"), Platform::openGLRenderer());
             if (!strVout.isEmpty())
                 vlcinternal::setPlayerString(m_pPlayer, "vout", strVout.toLatin1());
         }
@@ -233,9 +234,9 @@ int main(int argc, char** argv)
     // What the GUI thread spends on the renderer query, and how long it runs.
     QElapsedTimer rendererTimer;
     rendererTimer.start();
-    startOpenGLRendererQuery();
+    Platform::startOpenGLRendererQuery();
     const double dRendererGuiMs = rendererTimer.nsecsElapsed() / 1e6;
-    const QString strRenderer = openGLRenderer();
+    const QString strRenderer = Platform::openGLRenderer();
     const double dRendererMs = rendererTimer.nsecsElapsed() / 1e6;
 
     VlcVideoWidget ourVideo;

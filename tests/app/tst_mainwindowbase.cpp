@@ -2,8 +2,8 @@
 // pause icon upkeep and bringing a window to the front.
 #include "NyProductInfo.h"
 #include "app/MainWindowBase.h"
-#include "app/QuitSignals.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/QuitSignals.h"
 #include "testenv.h"
 
 #include <QAbstractButton>
@@ -155,7 +155,7 @@ void TestMainWindowBase::closeRunsTheCloseProcedure()
     MainWindowBase window;
     window.mainWindow()->m_nEngineState = nEngineState;
     if (bQuitSignal)
-        window.setProperty(QuitSignals::kForcedCloseProperty, true);
+        window.setProperty(Platform::QuitSignals::kForcedCloseProperty, true);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -1,7 +1,7 @@
 // SIGTERM and SIGINT end the loop in every state: open boxes, dialogs and
 // menus go first, then the window closes from the main loop, unrefused.
 #include "NyMessageBox.h"
-#include "app/QuitSignals.h"
+#include "platform/QuitSignals.h"
 #include "testenv.h"
 
 #include <QCloseEvent>
@@ -33,7 +33,7 @@ protected:
     {
         ++m_nCloses;
         m_nLoopLevel = QThread::currentThread()->loopLevel();
-        if (m_bRefuseUnforced && !property(QuitSignals::kForcedCloseProperty).toBool())
+        if (m_bRefuseUnforced && !property(Platform::QuitSignals::kForcedCloseProperty).toBool())
             pEvent->ignore();
         else
             pEvent->accept();
@@ -102,7 +102,7 @@ void TestQuitSignals::signalEndsTheLoop()
         QVERIFY(window.isVisible());
         window.m_nCloses = 0;
     }
-    QuitSignals quit(&window);
+    Platform::QuitSignals quit(&window);
     QVERIFY(quit.isActive());
 
     // A second signal while the first is handled closes nothing twice.
@@ -113,10 +113,10 @@ void TestQuitSignals::signalEndsTheLoop()
              0);
     QCOMPARE(window.m_nCloses, 1);
     QVERIFY(!window.isVisible());
-    QVERIFY(!window.property(QuitSignals::kForcedCloseProperty).isValid());
+    QVERIFY(!window.property(Platform::QuitSignals::kForcedCloseProperty).isValid());
     // Armed for a GUI thread that never gets this far.
     const unsigned nLeft = ::alarm(0);
-    QVERIFY(nLeft > 0 && nLeft <= QuitSignals::kGraceSeconds);
+    QVERIFY(nLeft > 0 && nLeft <= Platform::QuitSignals::kGraceSeconds);
 }
 
 void TestQuitSignals::modalWindowsCloseFirst_data()
@@ -135,7 +135,7 @@ void TestQuitSignals::modalWindowsCloseFirst()
     CloseCounter window;
     window.m_bRefuseUnforced = true;
     window.show();
-    QuitSignals quit(&window);
+    Platform::QuitSignals quit(&window);
 
     QStringList listReturned;
     QPointer<QDialog> pDialog;
@@ -180,12 +180,12 @@ void TestQuitSignals::defaultHandlersComeBack()
 {
     CloseCounter window;
     {
-        QuitSignals quit(&window);
+        Platform::QuitSignals quit(&window);
         QVERIFY(quit.isActive());
         QVERIFY(!handlerIsDefault(SIGTERM));
         QVERIFY(!handlerIsDefault(SIGINT));
         // One owner of the handlers at a time.
-        QuitSignals second(&window);
+        Platform::QuitSignals second(&window);
         QVERIFY(!second.isActive());
     }
     QVERIFY(handlerIsDefault(SIGTERM));

@@ -4,6 +4,7 @@
 #include "EngineTestUtil.h"
 #include "TestMedia.h"
 #include "engine/VideoOutputChoice.h"
+#include "platform/GlRenderer.h"
 #include "testenv.h"
 
 #include <QFile>
@@ -93,7 +94,7 @@ void TestEngineLog::levelPrefixes()
                           countPrefixed(listLines, "Warning:") + countPrefixed(listLines, "Error:");
     QVERIFY2(nPrefixed * 10 >= listLines.size() * 9, qPrintable(QString::number(nPrefixed)));
     // The output chosen for this display shows in the engine's own words.
-    const QString strOutput = videoOutputFor(QStringLiteral("auto"), openGLRenderer());
+    const QString strOutput = videoOutputFor(QStringLiteral("auto"), Platform::openGLRenderer());
     if (!strOutput.isEmpty()) {
         const QByteArray baChosen = "using vout display module \"" + strOutput.toLatin1() + '"';
         bool bFound = false;

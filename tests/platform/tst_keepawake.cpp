@@ -1,5 +1,5 @@
-#include "platform/Platform.h"
 #include "FakeScreenSaver.h"
+#include "platform/KeepAwake.h"
 #include "testenv.h"
 
 #include <QDBusConnection>

@@ -6,8 +6,6 @@
 
 class QDBusPendingCallWatcher;
 
-// The operating-system layer: what the player needs from the desktop and the
-// devices, behind one small interface.
 namespace Platform {
 
 // Keeps the display and the session awake while it exists: it holds one

@@ -28,7 +28,7 @@ extern "C" void onQuitSignal(int /*nSignal*/)
     const ssize_t nWritten = ::write(g_nPipe[1], &c, 1);
     (void)nWritten;
     // The last resort when the GUI thread never reads the pipe.
-    ::alarm(QuitSignals::kGraceSeconds);
+    ::alarm(Platform::QuitSignals::kGraceSeconds);
     errno = nSavedErrno;
 }
 
@@ -43,6 +43,8 @@ void setHandler(void (*pfnHandler)(int))
 }
 
 } // namespace
+
+namespace Platform {
 
 QuitSignals::QuitSignals(QWidget* pWindow, QObject* pParent) : QObject(pParent), m_pWindow(pWindow)
 {
@@ -121,6 +123,4 @@ void QuitSignals::onCloseWindow()
         QTimer::singleShot(0, qApp, SLOT(quit()));
 }
 
-// Compiled here rather than with the other meta-object code of this part, so
-// that linking this class does not pull in the window classes.
-#include "moc_QuitSignals.cpp"
+} // namespace Platform

@@ -6,6 +6,8 @@
 class QSocketNotifier;
 class QWidget;
 
+namespace Platform {
+
 // SIGTERM and SIGINT end the player as a session manager expects, in every
 // state: open dialogs, message boxes and menus are closed, then the window is
 // closed as by its close button, but without the refusal the user's own click
@@ -41,3 +43,5 @@ private:
     bool m_bQuitting = false;
     int m_nCloseTries = 0;
 };
+
+} // namespace Platform

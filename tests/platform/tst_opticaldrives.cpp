@@ -1,0 +1,196 @@
+#include "platform/MountTable.h"
+#include "platform/OpticalDrives.h"
+#include "platform/VolumeId.h"
+#include "testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kSector = 2048;
+
+void putLe16(QByteArray& image, int nOffset, quint16 nValue)
+{
+    image[nOffset] = static_cast<char>(nValue & 0xff);
+    image[nOffset + 1] = static_cast<char>(nValue >> 8);
+}
+
+// A UDF image whose descriptor sequence holds a primary volume with an 8-bit
+// name and, when strLogical is not empty, a logical volume with a UTF-16 name.
+QByteArray udfImage(const QString& strLogical, const QByteArray& primary)
+{
+    QByteArray image(262 * kSector, '\0');
+    const int nAnchor = 256 * kSector;
+    putLe16(image, nAnchor, 2);
+    putLe16(image, nAnchor + 16, 3 * kSector);
+    putLe16(image, nAnchor + 20, 257);
+    const int nPvd = 257 * kSector;
+    putLe16(image, nPvd, 1);
+    image[nPvd + 24] = 8;
+    image.replace(nPvd + 25, primary.size(), primary);
+    image[nPvd + 24 + 31] = static_cast<char>(primary.size() + 1);
+    if (!strLogical.isEmpty()) {
+        const int nLvd = 258 * kSector;
+        putLe16(image, nLvd, 6);
+        image[nLvd + 84] = 16;
+        for (int i = 0; i < strLogical.size(); ++i) {
+            image[nLvd + 85 + 2 * i] = static_cast<char>(strLogical.at(i).unicode() >> 8);
+            image[nLvd + 86 + 2 * i] = static_cast<char>(strLogical.at(i).unicode() & 0xff);
+        }
+        image[nLvd + 84 + 127] = static_cast<char>(1 + 2 * strLogical.size());
+    }
+    putLe16(image, 259 * kSector, 8);
+    return image;
+}
+
+QByteArray isoImage(const QByteArray& volumeId)
+{
+    QByteArray image(18 * kSector, '\0');
+    image[16 * kSector] = 1;
+    image.replace(16 * kSector + 1, 5, "CD001");
+    image.replace(16 * kSector + 40, 32, volumeId.leftJustified(32, ' '));
+    return image;
+}
+
+bool writeFile(const QString& strPath, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(strPath).absolutePath());
+    QFile file(strPath);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+} // namespace
+
+// The drive layer on a fake machine: sysfs, /dev and the mount table all
+// live in a temporary tree.
+class TestOpticalDrives : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString& strRelative) const { return m_dir.path() + strRelative; }
+    QByteArray raw(const QString& strRelative) const { return QFile::encodeName(path(strRelative)); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        for (const char* strName : {"sr2", "sr10", "sr1", "sda", "sr", "sr1p1"})
+            QVERIFY(QDir().mkpath(path(QStringLiteral("/sys/class/block/")) + QLatin1String(strName)));
+        QVERIFY(writeFile(path(QStringLiteral("/dev/sr1")), isoImage("FIRST")));
+        QVERIFY(writeFile(path(QStringLiteral("/dev/sr2")), udfImage(QString(), "ONLY PRIMARY")));
+        QVERIFY(writeFile(path(QStringLiteral("/dev/sr10")), QByteArray(300 * kSector, '\x55')));
+        // Mounted through a link, as /dev/cdrom often is.
+        QVERIFY(QFile::link(path(QStringLiteral("/dev/sr2")), path(QStringLiteral("/dev/cdrom"))));
+
+        QByteArray mounts;
+        mounts += raw(QStringLiteral("/dev/cdrom")) + ' ' +
+                  raw(QStringLiteral("/media/tab\\011and\\134slash")) + " udf ro 0 0\n";
+        // The same point mounted twice: the later mount is the visible one.
+        mounts +=
+            raw(QStringLiteral("/dev/sda1")) + ' ' + raw(QStringLiteral("/media/stack")) + " ext4 rw 0 0\n";
+        mounts += raw(QStringLiteral("/dev/sr10")) + ' ' + raw(QStringLiteral("/media/stack")) +
+                  " iso9660 ro 0 0\n";
+        mounts += "garbage\n";
+        QVERIFY(writeFile(path(QStringLiteral("/mounts")), mounts));
+        Platform::setDriveSystemPaths(path(QStringLiteral("/sys/class/block")),
+                                      path(QStringLiteral("/mounts")), path(QStringLiteral("/dev")));
+    }
+
+    void cleanupTestCase() { Platform::setDriveSystemPaths(QString(), QString()); }
+
+    void drives()
+    {
+        const QVector<Platform::OpticalDrive> listDrives = Platform::opticalDrives();
+        QStringList listSeen;
+        for (const Platform::OpticalDrive& drive : listDrives)
+            listSeen << QDir(m_dir.path()).relativeFilePath(drive.strDevice) + QLatin1String(" at ") +
+                            (drive.strMountPoint.isEmpty()
+                                 ? QStringLiteral("-")
+                                 : QDir(m_dir.path()).relativeFilePath(drive.strMountPoint));
+        const QStringList listExpected{QStringLiteral("dev/sr1 at -"),
+                                       QStringLiteral("dev/sr2 at media/tab\tand\\slash"),
+                                       QStringLiteral("dev/sr10 at media/stack")};
+        QCOMPARE(listSeen, listExpected);
+        QCOMPARE(Platform::opticalDriveRoots(), QStringList({path(QStringLiteral("/dev/sr1")),
+                                                             path(QStringLiteral("/media/tab\tand\\slash/")),
+                                                             path(QStringLiteral("/media/stack/"))}));
+    }
+
+    void lookups_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("label");
+
+        QTest::newRow("unmounted drive by node") << "/dev/sr1"
+                                                 << "/dev/sr1"
+                                                 << "FIRST";
+        QTest::newRow("drive by its link") << "/dev/cdrom"
+                                           << "/dev/sr2"
+                                           << "ONLY PRIMARY";
+        QTest::newRow("file on a medium mounted through a link") << "/media/tab\tand\\slash/BDMV/index.bdmv"
+                                                                 << "/dev/sr2"
+                                                                 << "ONLY PRIMARY";
+        QTest::newRow("point mounted twice, disc on top") << "/media/stack/VIDEO_TS"
+                                                          << "/dev/sr10"
+                                                          << "stack";
+        QTest::newRow("not a drive") << "/media/other" << QString() << QString();
+        QTest::newRow("partition of a disk") << "/dev/sda1" << QString() << QString();
+    }
+
+    void lookups()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, device);
+        QFETCH(QString, label);
+        Platform::OpticalDrive drive;
+        QCOMPARE(Platform::findOpticalDrive(path(where), &drive), !device.isEmpty());
+        if (device.isEmpty())
+            return;
+        QCOMPARE(drive.strDevice, path(device));
+        QCOMPARE(Platform::opticalVolumeLabel(drive), label);
+    }
+
+    void volumeIds_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("iso 9660") << isoImage("MOVIE") << "MOVIE";
+        QTest::newRow("udf label before primary")
+            << udfImage(QStringLiteral("Ünïcode"), "PRIMARY") << "Ünïcode";
+        QTest::newRow("udf primary only") << udfImage(QString(), "PRIMARY") << "PRIMARY";
+        QTest::newRow("neither") << QByteArray(300 * kSector, '\0') << QString();
+        QTest::newRow("shorter than a descriptor") << QByteArray(100, 'x') << QString();
+    }
+
+    void volumeIds()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(QString, expected);
+        const QString strImage = path(QStringLiteral("/images/") + QLatin1String(QTest::currentDataTag()));
+        QVERIFY(writeFile(strImage, image));
+        QCOMPARE(Platform::readVolumeId(strImage), expected);
+        // A regular file answers no drive status.
+        QVERIFY(!Platform::holdsAudioDisc(strImage));
+    }
+
+    void missingTable()
+    {
+        QVERIFY(Platform::readMountTable(path(QStringLiteral("/no-such-table"))).isEmpty());
+        const QVector<Platform::MountEntry> listMounts{{QStringLiteral("a"), QStringLiteral("/")},
+                                                       {QStringLiteral("b"), QStringLiteral("/media/x")}};
+        QCOMPARE(Platform::mountHolding(listMounts, QStringLiteral("/media/x/y"))->strSource,
+                 QStringLiteral("b"));
+        QCOMPARE(Platform::mountHolding(listMounts, QStringLiteral("/media/xy"))->strSource,
+                 QStringLiteral("a"));
+        QVERIFY(!Platform::mountHolding({}, QStringLiteral("/media/x")));
+    }
+};
+
+RH_TEST_MAIN(TestOpticalDrives)
+#include "tst_opticaldrives.moc"
