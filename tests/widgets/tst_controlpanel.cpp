@@ -9,6 +9,17 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+
+// Widgets hear of a new language through posted events.
+void switchLanguage(const QString& strLanguage)
+{
+    QVERIFY(NyResourceMgr::instance()->setCurrentLanguage(strLanguage));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+
+} // namespace
+
 class TestControlPanel : public QObject
 {
     Q_OBJECT
@@ -211,18 +222,18 @@ void TestControlPanel::shortcuts()
 void TestControlPanel::germanTextsKeepTheShortcuts()
 {
     FormControlPanel panel;
-    QVERIFY(NyResourceMgr::instance()->setCurrentLanguage(QStringLiteral("de")));
+    switchLanguage(QStringLiteral("de"));
     const QString strText = panel.button("btnFullScreen")->text();
-    QVERIFY(NyResourceMgr::instance()->setCurrentLanguage(QStringLiteral("en")));
+    switchLanguage(QStringLiteral("en"));
     QCOMPARE(strText, QStringLiteral("Vollbild"));
     QCOMPARE(panel.button("btnFullScreen")->text(), QStringLiteral("Full screen"));
-    QVERIFY(NyResourceMgr::instance()->setCurrentLanguage(QStringLiteral("de")));
+    switchLanguage(QStringLiteral("de"));
     QCOMPARE(panel.button("btnFullScreen")->shortcut(), QKeySequence(QStringLiteral("Alt+Return")));
     QCOMPARE(panel.button("btnStop")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QCOMPARE(panel.button("btnSnapshot")->shortcut(), QKeySequence(QStringLiteral("Alt+S")));
     QCOMPARE(panel.button("btnPlay")->shortcut(), QKeySequence(QStringLiteral("Space")));
     QCOMPARE(panel.button("btnPause")->shortcut(), QKeySequence(QStringLiteral("Space")));
-    QVERIFY(NyResourceMgr::instance()->setCurrentLanguage(QStringLiteral("en")));
+    switchLanguage(QStringLiteral("en"));
 }
 
 void TestControlPanel::showZone_data()
