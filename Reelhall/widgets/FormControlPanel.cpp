@@ -5,7 +5,10 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPropertyAnimation>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace {
 
@@ -20,6 +23,12 @@ FormControlPanel::FormControlPanel(QWidget* pParent)
 {
     m_pUi->setupUi(this);
     applyShortcuts();
+    // One of each pair shows, as in the main window; the disc menu only
+    // for discs.
+    for (QWidget* pWidget :
+         {static_cast<QWidget*>(m_pUi->btnPause), static_cast<QWidget*>(m_pUi->btnRestore),
+          static_cast<QWidget*>(m_pUi->btnSpeakerOff), static_cast<QWidget*>(m_pUi->btnNavPanel)})
+        pWidget->hide();
 
     m_pSlide = new QPropertyAnimation(this, "pos", this);
     m_pSlide->setEasingCurve(QEasingCurve::OutCubic);
@@ -160,6 +169,16 @@ void FormControlPanel::keyPressEvent(QKeyEvent* pEvent)
         break;
     }
     QWidget::keyPressEvent(pEvent);
+}
+
+void FormControlPanel::paintEvent(QPaintEvent* pEvent)
+{
+    // A plain QWidget subclass draws its style sheet background only so.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    QWidget::paintEvent(pEvent);
 }
 
 void FormControlPanel::changeEvent(QEvent* pEvent)

@@ -1,6 +1,9 @@
+#include "NyResourceMgr.h"
 #include "testenv.h"
 #include "widgets/VlcAudioWidget.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -74,6 +77,7 @@ private slots:
     void coverArtFromAddress_data();
     void coverArtFromAddress();
     void slowCoverReadLosesToLaterChoice();
+    void skinGivesThePicture();
 
 private:
     QTemporaryDir m_dir;
@@ -267,6 +271,24 @@ void TestAudioWidget::slowCoverReadLosesToLaterChoice()
     delete pGone;
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::sendPostedEvents();
+}
+
+void TestAudioWidget::skinGivesThePicture()
+{
+    QVERIFY(NyResourceMgr::instance()->setCurrentSkin(QStringLiteral("dark")));
+    VlcAudioWidget audio;
+    audio.resize(640, 360);
+    const QImage img = render(audio);
+    qApp->setStyleSheet(QString());
+    QVERIFY(QFileInfo::exists(audio.audioPicture()));
+    // Something is drawn in the middle; the edges stay black.
+    QVERIFY(areaOf(img, qRgb(0, 0, 0)).contains(QRect(0, 0, 640, 360)));
+    const QRect rcMiddle(320 - 60, 180 - 60, 120, 120);
+    bool bDrawn = false;
+    for (int y = rcMiddle.top(); y <= rcMiddle.bottom() && !bDrawn; ++y)
+        for (int x = rcMiddle.left(); x <= rcMiddle.right() && !bDrawn; ++x)
+            bDrawn = qGray(img.pixel(x, y)) > 128;
+    QVERIFY(bDrawn);
 }
 
 RH_TEST_MAIN(TestAudioWidget)

@@ -92,6 +92,13 @@ void TestControlPanel::form()
     QCOMPARE(panel.button("btnRestore")->text(), QStringLiteral("Restore"));
     QCOMPARE(panel.button("btnRestore")->toolTip(), QStringLiteral("Restore"));
     QCOMPARE(panel.button("btnNavPanel")->text(), QStringLiteral("Menu"));
+
+    // A new panel shows one button of each pair, so Space has one owner.
+    panel.show();
+    for (const char* strShown : {"btnPlay", "btnSpeakerOn", "btnFullScreen"})
+        QVERIFY2(panel.button(strShown)->isVisible(), strShown);
+    for (const char* strHidden : {"btnPause", "btnSpeakerOff", "btnRestore", "btnNavPanel"})
+        QVERIFY2(!panel.button(strHidden)->isVisible(), strHidden);
 }
 
 void TestControlPanel::everyControlIsNamed()
