@@ -88,12 +88,15 @@ void IconShowDlg::showIcon(int nKind, const QPoint& ptCentre)
 
     // Without a compositing manager the transparent parts of a translucent
     // window show black; the shape keeps them out either way.
-    const QBitmap bmMask =
-        QBitmap::fromImage(m_pixCurrent.toImage().createAlphaMask(Qt::ThresholdAlphaDither));
-    const QRegion rgnShape(bmMask);
-    // An empty region would mean "no shape": a picture that did not load
-    // leaves nothing to see.
-    setMask(rgnShape.isEmpty() ? QRegion(-1, -1, 1, 1) : rgnShape);
+    if (m_pixCurrent.hasAlphaChannel()) {
+        const QRegion rgnShape(
+            QBitmap::fromImage(m_pixCurrent.toImage().createAlphaMask(Qt::ThresholdAlphaDither)));
+        // An empty region would mean "no shape": a fully transparent picture
+        // leaves nothing to see.
+        setMask(rgnShape.isEmpty() ? QRegion(-1, -1, 1, 1) : rgnShape);
+    } else {
+        clearMask();
+    }
 
     if (nKind != KindPause)
         m_pHideTimer->start(kTransientMs);

@@ -191,6 +191,16 @@ void TestIconShow::pictureThatDoesNotLoad()
     QVERIFY(fullyTransparent(dlg.currentPixmap()));
     // Nothing of the window shows, not even a frame.
     QVERIFY(!dlg.mask().intersects(dlg.rect()));
+
+    // An opaque picture shows whole.
+    QImage imgOpaque(40, 40, QImage::Format_RGB32);
+    imgOpaque.fill(Qt::darkGray);
+    const QString strOpaque = m_dir.filePath(QStringLiteral("opaque.jpg"));
+    QVERIFY(imgOpaque.save(strOpaque));
+    dlg.setProperty("backwardImge", strOpaque);
+    dlg.showIcon(IconShowDlg::KindBackward, QPoint(200, 200));
+    QVERIFY(dlg.mask().isEmpty());
+    QVERIFY(!fullyTransparent(dlg.currentPixmap()));
 }
 
 void TestIconShow::sameSizeChangesNothing()
