@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AdjustDialog</name>
+    <message>
+        <source>Effects</source>
+        <translation>Effekte</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Farbton</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>DlgOpenNetStream</name>
     <message>
         <source>Open Disc</source>
@@ -29,6 +64,93 @@
     <message>
         <source>Loading disc. Please wait...</source>
         <translation>Disc wird geladen. Bitte warten...</translation>
+    </message>
+</context>
+<context>
+    <name>FormControlPanel</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Navigational slider</source>
+        <translation>Wiedergabeposition</translation>
+    </message>
+    <message>
+        <source>Playing:</source>
+        <translation>Wiedergabe:</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>Click to enter menu and choose the content you want to play.</source>
+        <translation>Klicken Sie hier, um das Menü zu öffnen und den gewünschten Inhalt auszuwählen.</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Vorheriger Eintrag</translation>
+    </message>
+    <message>
+        <source>Backward</source>
+        <translation>Zurückspulen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vorspulen</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Nächster Eintrag</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Schnappschuss</translation>
+    </message>
+    <message>
+        <source>Open snapshot folder</source>
+        <translation>Schnappschussordner öffnen</translation>
+    </message>
+    <message>
+        <source>Eject Disc</source>
+        <translation>Disc auswerfen</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stumm schalten</translation>
+    </message>
+    <message>
+        <source>Mute off</source>
+        <translation>Ton einschalten</translation>
+    </message>
+    <message>
+        <source>Adjust volume</source>
+        <translation>Lautstärke einstellen</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Vollbild beenden</translation>
     </message>
 </context>
 <context>
