@@ -8,7 +8,7 @@
 #include "NySingleInstance.h"
 #include "app/AppFont.h"
 #include "app/CrashReporter.h"
-#include "app/HandOver.h"
+#include "handover/HandOver.h"
 #include "app/MainWindowBase.h"
 #include "app/QuitSignals.h"
 #include "app/SplashArgs.h"

@@ -39,19 +39,19 @@ public:
     ~MainWindow() override;
 
     void setBaseWindow(QWidget* pBaseWindow);
+    QWidget* baseWindow() const { return m_pBaseWindow; }
     void setStartedWithFile(bool bStartedWithFile);
+    bool isStartedWithFile() const { return m_bStartedWithFile; }
 
-    // Close procedure of the top-level window: stops the engine and saves
-    // what must survive.
-    void procWindowClose();
-
-    // Engine state as the top-level window needs it.
-    bool isEngineOpening() const;
-    bool isEnginePaused() const;
-
+    // What the top-level window asks of the window it embeds (virtual, so
+    // that a stand-in can record it).
+    // The close procedure: stops the engine and saves what must survive.
+    virtual void procWindowClose();
+    virtual bool isEngineOpening() const;
+    virtual bool isEnginePaused() const;
     // Pause icon upkeep for window-level events.
-    void setPauseIconVisible(bool bVisible);
-    void movePauseIcon();
+    virtual void setPauseIconVisible(bool bVisible);
+    virtual void movePauseIcon();
 
     // The generated form: every widget, action and menu by its object name.
     Ui::MainWindow* form() const { return ui; }

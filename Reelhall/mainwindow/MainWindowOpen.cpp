@@ -2,7 +2,7 @@
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "app/HandOver.h"
+#include "handover/HandOver.h"
 #include "dialogs/DlgOpenNetStream.h"
 #include "disc/DiscRoot.h"
 #include "engine/QVlcPlayer.h"

@@ -6,7 +6,7 @@
 #include "NyProductInfo.h"
 #include "NySingleInstance.h"
 #include "TestMedia.h"
-#include "app/HandOver.h"
+#include "handover/HandOver.h"
 #include "testenv.h"
 
 #include <QDateTime>

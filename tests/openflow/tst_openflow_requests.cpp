@@ -2,7 +2,7 @@
 // returned, exactly once, and a later request replaces an earlier one.
 #include "OpenFlowSupport.h"
 
-#include "app/HandOver.h"
+#include "handover/HandOver.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MainWindow.h"
 #include "testenv.h"
