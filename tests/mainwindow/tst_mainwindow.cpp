@@ -70,7 +70,7 @@ bool productSwitchOn(const char* pszKey)
 }
 
 // The image file and link target of the start page label.
-struct StartPage
+struct StartPageHtml
 {
     QString strImagePath;
     QString strLink;
@@ -78,9 +78,9 @@ struct StartPage
     int nHeight = -1;
 };
 
-StartPage parseStartPage(const QString& strHtml)
+StartPageHtml parseStartPage(const QString& strHtml)
 {
-    StartPage page;
+    StartPageHtml page;
     const QRegularExpression reImage(
         QStringLiteral("<img src=\"([^\"]+)\" width=\"(\\d+)\" height=\"(\\d+)\" />"));
     const QRegularExpressionMatch image = reImage.match(strHtml);
@@ -727,7 +727,7 @@ void TestMainWindow::startPage()
     const auto* pLabel = m_pWindow->findChild<QLabel*>(QStringLiteral("lblBlu_Ray"));
     QVERIFY(pLabel);
     QVERIFY(pLabel->openExternalLinks());
-    const StartPage page = parseStartPage(pLabel->text());
+    const StartPageHtml page = parseStartPage(pLabel->text());
     QVERIFY2(!page.strImagePath.isEmpty(), qPrintable(pLabel->text()));
     QCOMPARE(QFileInfo(page.strImagePath).fileName(), QStringLiteral("blu.png"));
     QCOMPARE(QFileInfo(page.strImagePath).absolutePath(), QFileInfo(MainWindow::startImageDir()).absoluteFilePath());
