@@ -1,8 +1,10 @@
 // The slots the form, the engine and the playlist panel are wired to, each
 // handing its work to the collaborator of its concern.
+#include "Log.h"
 #include "MainWindow.h"
-#include "ui_MainWindow.h"
-
+#include "NySettings.h"
+#include "PlayListFrame.h"
+#include "PlayListModelManage.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/OpenFlow.h"
 #include "mainwindow/StartPage.h"
@@ -10,10 +12,7 @@
 #include "mainwindow/TrackMenus.h"
 #include "mainwindow/Transport.h"
 #include "mainwindow/ViewModes.h"
-#include "Log.h"
-#include "NySettings.h"
-#include "PlayListFrame.h"
-#include "PlayListModelManage.h"
+#include "ui_MainWindow.h"
 
 #include <QAction>
 #include <QTimer>
@@ -104,7 +103,8 @@ void MainWindow::onstateChanged(int nState)
 }
 void MainWindow::updateUiControl(int nState)
 {
-    m_pPresenter->present(nState);
+    // The engine reports numbers; the names start here.
+    m_pPresenter->present(static_cast<PlayerState>(nState));
     updateKeepAwake();
 }
 void MainWindow::showOpeningState()
@@ -422,4 +422,3 @@ void MainWindow::onPopupContextMenu(bool bShow)
     if (bShow)
         m_pViewModes->popupContextMenu();
 }
-

@@ -167,11 +167,11 @@ int clampVolume(int nVolume)
 NavigationEnabling navigationEnabling(const DiscPosition& pos)
 {
     NavigationEnabling result;
-    if (!pos.bDiscOpened || pos.nState == 0) {
+    if (!pos.bDiscOpened || pos.eState == PlayerState::Idle) {
         result.ePrevTitle = result.eNextTitle = Switch::Off;
         result.ePrevChapter = result.eNextChapter = Switch::Off;
         result.eActionPrev = result.eActionNext = Switch::Off;
-        if (pos.nState == 0)
+        if (pos.eState == PlayerState::Idle)
             result.eBtnPrev = result.eBtnNext = result.ePanelPrev = result.ePanelNext = Switch::Off;
         return result;
     }

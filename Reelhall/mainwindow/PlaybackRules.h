@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PlayerState.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -65,7 +67,7 @@ int clampVolume(int nVolume);
 struct DiscPosition
 {
     bool bDiscOpened = false;
-    int nState = 0;         // engine state
+    PlayerState eState = PlayerState::Idle;
     int nTitle = -1;        // current title
     int nChapter = -1;      // current chapter, -1 when none
     int nTitleCount = 0;    // titles listed

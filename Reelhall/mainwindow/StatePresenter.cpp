@@ -151,10 +151,10 @@ void StatePresenter::applyTable(Column eColumn)
     }
 }
 
-void StatePresenter::present(int nState)
+void StatePresenter::present(PlayerState eState)
 {
     // Other values: nothing.
-    switch (static_cast<PlayerState>(nState)) {
+    switch (eState) {
     case PlayerState::Idle:
         showStoppedState();
         break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PlayerState.h"
+
 #include <QObject>
 #include <QVector>
 
@@ -24,8 +26,9 @@ public:
     explicit StatePresenter(MainWindow* pWindow);
     ~StatePresenter() override;
 
-    // The dispatch of one reported state (the number the engine sends).
-    void present(int nState);
+    // The dispatch of one reported state; a number the engine never sends
+    // changes nothing.
+    void present(PlayerState eState);
     void showOpeningState();
     void showPlayingState(bool bPlaying);
     void showPausedState();

@@ -70,10 +70,10 @@ PlaybackRules::DiscPosition TrackMenus::discPosition() const
 {
     PlaybackRules::DiscPosition pos;
     pos.bDiscOpened = m_media.m_bDiscOpened;
-    pos.nState = m_pPlayer->state();
+    pos.eState = m_pWindow->engineState();
     pos.bDvd = m_media.m_bDvd;
     pos.bMenuShown = m_media.m_bBDMenuShown;
-    if (m_media.m_bDiscOpened && pos.nState != toInt(PlayerState::Idle)) {
+    if (m_media.m_bDiscOpened && pos.eState != PlayerState::Idle) {
         pos.nTitle = m_pPlayer->currentTitle();
         pos.nChapter = m_pPlayer->currentChapter();
         pos.nTitleCount = m_listTitles.size();
