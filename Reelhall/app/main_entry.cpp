@@ -8,11 +8,11 @@
 #include "NySingleInstance.h"
 #include "app/AppFont.h"
 #include "app/CrashReporter.h"
-#include "handover/HandOver.h"
 #include "app/MainWindowBase.h"
 #include "app/QuitSignals.h"
 #include "app/SplashArgs.h"
 #include "app/StartupArgs.h"
+#include "handover/HandOver.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QApplication>
