@@ -63,7 +63,7 @@ void StatePresenter::buildTable()
     using R = Rule;
     const Aspect E = Aspect::Enabled;
     const Aspect V = Aspect::Visible;
-    //                                                                 Opening  Playing  Paused  Idle
+    // Controls, what is set, then the rule for Opening, Playing, Paused, Idle.
     addRows({ui->actionOpen, ui->actionLode_Disc, ui->actionOpenNetStream}, E, R::Off, R::On, R::Keep, R::On);
     addRows({ui->menuRecent_File}, E, R::Off, R::IfRecent, R::Keep, R::IfRecent);
     addRows({ui->frm_Start}, V, R::Off, R::Keep, R::Keep, R::UnlessClosing);
