@@ -17,12 +17,14 @@ MainWindowBaseControl::MainWindowBaseControl(NyMainWindowBase* pWindow, QObject*
 {
 }
 
-MainWindowBase::MainWindowBase(QWidget* pParent) : NyMainWindowBase(pParent), ui(new Ui::MainWindowBase)
+MainWindowBase::MainWindowBase(QWidget* pParent) : MainWindowBase(new MainWindow(nullptr), pParent) {}
+
+MainWindowBase::MainWindowBase(MainWindow* pMainWindow, QWidget* pParent)
+    : NyMainWindowBase(pParent), ui(new Ui::MainWindowBase), m_pMainWindow(pMainWindow)
 {
     ui->setupUi(this);
     setWindowTitle(NyProductInfo::instance()->productNativeName(QString()));
 
-    m_pMainWindow = new MainWindow(nullptr);
     m_pMainWindow->setParent(this);
     m_pMainWindow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_pMainWindow->setBaseWindow(this);

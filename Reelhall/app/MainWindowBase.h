@@ -23,6 +23,8 @@ class MainWindowBase : public NyMainWindowBase
     Q_OBJECT
 public:
     explicit MainWindowBase(QWidget* pParent = nullptr);
+    // Embeds pMainWindow (which it then owns) instead of a new one.
+    MainWindowBase(MainWindow* pMainWindow, QWidget* pParent);
     ~MainWindowBase() override;
 
     void setStartedWithFile(bool bStartedWithFile);

@@ -8,10 +8,10 @@
 #include "NySingleInstance.h"
 #include "app/AppFont.h"
 #include "app/CrashReporter.h"
-#include "app/HandOver.h"
 #include "app/MainWindowBase.h"
 #include "app/SplashArgs.h"
 #include "app/StartupArgs.h"
+#include "handover/HandOver.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/QuitSignals.h"
 

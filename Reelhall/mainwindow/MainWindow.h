@@ -1,24 +1,25 @@
 #pragma once
 
+#include "engine/PlayerState.h"
+#include "mainwindow/MediaSession.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
-class FrmWaiting;
-
-namespace PlaybackRules {
-struct DiscPosition;
-struct NavigationStep;
-}
+class MediaHistory;
+class OpenFlow;
 class QAction;
-class QActionGroup;
 class QMenu;
 class QTimer;
 class QVlcPlayer;
-class QVlcTitleInfo;
+class StartPage;
+class StatePresenter;
+class TrackMenus;
+class Transport;
+class ViewModes;
 
 namespace Platform {
 class KeepAwake;
@@ -29,8 +30,11 @@ class MainWindow;
 }
 
 // The player's working window, embedded in the top-level MainWindowBase: it
-// owns the engine, opens media every way the user can ask for it and shows
-// what the engine reports.
+// owns the engine and the form, and hands each concern to a collaborator:
+// the open flow, the per-state presentation, the transport, the media
+// history, the title and track menus, the start page and the video area's
+// modes. Its slots are the names the form, the engine and the playlist
+// panel are wired to.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -39,25 +43,42 @@ public:
     ~MainWindow() override;
 
     void setBaseWindow(QWidget* pBaseWindow);
+    QWidget* baseWindow() const { return m_pBaseWindow; }
     void setStartedWithFile(bool bStartedWithFile);
+    bool isStartedWithFile() const { return m_bStartedWithFile; }
 
-    // Close procedure of the top-level window: stops the engine and saves
-    // what must survive.
-    void procWindowClose();
-
-    // Engine state as the top-level window needs it.
-    bool isEngineOpening() const;
-    bool isEnginePaused() const;
-
+    // What the top-level window asks of the window it embeds (virtual, so
+    // that a stand-in can record it).
+    // The close procedure: stops the engine and saves what must survive.
+    virtual void procWindowClose();
+    virtual bool isEngineOpening() const;
+    virtual bool isEnginePaused() const;
     // Pause icon upkeep for window-level events.
-    void setPauseIconVisible(bool bVisible);
-    void movePauseIcon();
+    virtual void setPauseIconVisible(bool bVisible);
+    virtual void movePauseIcon();
 
     // The generated form: every widget, action and menu by its object name.
     Ui::MainWindow* form() const { return ui; }
     // The window action on Escape that leaves full screen.
     QAction* escapeAction() const { return m_pEscapeAction; }
     QVlcPlayer* player() const { return m_pPlayer; }
+    // The engine state by name; Idle without an engine.
+    PlayerState engineState() const;
+
+    // The collaborators and what they share.
+    MediaSession& media() { return m_media; }
+    const MediaSession& media() const { return m_media; }
+    OpenFlow* openFlow() const { return m_pOpenFlow; }
+    StatePresenter* presenter() const { return m_pPresenter; }
+    Transport* transport() const { return m_pTransport; }
+    MediaHistory* history() const { return m_pHistory; }
+    TrackMenus* trackMenus() const { return m_pTrackMenus; }
+    ViewModes* viewModes() const { return m_pViewModes; }
+    // Filter of the Open File dialog in the current language.
+    QString openFilter() const { return m_strOpenFilter; }
+    // A product parameter of the [Extend] section read as a base-10 integer;
+    // missing or malformed reads as 0.
+    static int productSwitch(const char* pszKey);
 
     // Start page image and its link, for the current language and skin, and
     // the now-playing labels.
@@ -83,19 +104,19 @@ public:
 
     // Every open re-creates the engine while this is set (a changed audio
     // output needs a new instance).
-    void setNeedReinit(bool bNeedReinit) { m_bNeedReinit = bNeedReinit; }
-    bool needReinit() const { return m_bNeedReinit; }
+    void setNeedReinit(bool bNeedReinit);
+    bool needReinit() const;
 
     // Per-media state.
-    QString pendingPath() const { return m_strPendingPath; }
-    QString currentMediaPath() const { return m_strCurMediaPath; }
-    QString resumeKey() const { return m_strResumeKey; }
-    QStringList recentFiles() const { return m_listRecentFiles; }
-    bool isFromPlaylist() const { return m_bFromPlaylist; }
-    bool isDiscOpened() const { return m_bDiscOpened; }
-    bool isDvdOpened() const { return m_bDiscOpened && m_bDvd; }
-    float mediaLength() const { return m_fLength; }
-    int titleCount() const { return m_listTitles.size(); }
+    QString pendingPath() const;
+    QString currentMediaPath() const { return m_media.m_strCurMediaPath; }
+    QString resumeKey() const { return m_media.m_strResumeKey; }
+    QStringList recentFiles() const;
+    bool isFromPlaylist() const { return m_media.m_bFromPlaylist; }
+    bool isDiscOpened() const { return m_media.m_bDiscOpened; }
+    bool isDvdOpened() const { return m_media.m_bDiscOpened && m_media.m_bDvd; }
+    float mediaLength() const { return m_media.m_fLength; }
+    int titleCount() const;
 
 public slots:
     // Opening.
@@ -209,109 +230,41 @@ protected:
     void timerEvent(QTimerEvent* pEvent) override;
 
 private slots:
-    void onScheduledOpen();
     void onVideoSizeChanged(const QSize& szVideo);
     void onVOutEstablished();
 
 private:
-    void showMuted(bool bMuted);
-    static int productSwitch(const char* pszKey);
-
     // Construction steps.
     void applyInitialStates();
     void applyProductInputs();
     void connectForm();
     void connectEngine();
-    void loadRecentFiles();
-    void restoreDeinterlaceMode();
+    void connectPlaylist();
     void startTimers();
     void showPlayMode(int nMode);
-    void fitStartPageHeight();
+    bool execPreferencesDialog();
     bool keepAwakeWanted() const;
     void updateKeepAwake();
-
-    // Opening.
-    void saveLeftMediaResumePoint();
-    void leaveMediaQuietly();
-    void showReinitView();
-    void recreateEngine();
-    void resetMediaState();
-    void openPlainMedia(const QString& strPath, const QString& strDeinterlace);
-    void openDvdRoot(const QString& strRoot, const QString& strDeinterlace);
-    bool openBlurayRoot(const QString& strRoot);
-    void runDiscTail(const QString& strRoot, const QString& strDeinterlace);
-    void endOpenWithoutMedia();
-    void sendPlayEvent(const QString& strAction, const QString& strLabel);
-    QString currentDiscLabel() const;
-    void showInformation(const QString& strText);
-
-    // Presentation.
-    void setWaitingMovie();
-    void stopWaitingMovie();
-    void setMediaNameLabels();
-    QString displayName() const;
-    void applyVideoControls(bool bEnabled);
-    void resetSeekBar();
-    void clearTitles();
-    PlaybackRules::DiscPosition discPosition() const;
-    void navigate(const PlaybackRules::NavigationStep& step);
-    int chapterCountOf(int nTitle) const;
-    bool buildAudioChannelMenu();
-    void retranslateAudioChannelMenu();
-    bool execPreferencesDialog();
 
     Ui::MainWindow* ui;
     QWidget* m_pBaseWindow = nullptr;
     QAction* m_pEscapeAction = nullptr;
     QVlcPlayer* m_pPlayer = nullptr;
-    FrmWaiting* m_pWaiting = nullptr;
-    QMenu* m_pContextMenu = nullptr;
-    QActionGroup* m_pTitleGroup = nullptr;
-    QActionGroup* m_pChapterGroup = nullptr;
     Platform::KeepAwake* m_pKeepAwake = nullptr;
 
-    QString m_strOpenFilter;
-    QStringList m_listRecentFiles;
-    int m_nRecentCount = 10;
-    QVariantMap m_mapResumePoints;
+    MediaSession m_media;
+    MediaHistory* m_pHistory = nullptr;
+    TrackMenus* m_pTrackMenus = nullptr;
+    StatePresenter* m_pPresenter = nullptr;
+    Transport* m_pTransport = nullptr;
+    OpenFlow* m_pOpenFlow = nullptr;
+    StartPage* m_pStartPage = nullptr;
+    ViewModes* m_pViewModes = nullptr;
 
+    QString m_strOpenFilter;
     int m_nStartupTimer = 0;
     QTimer* m_pVolumeTipTimer = nullptr;
-    int m_nInitialVolume = 0;
     QTimer* m_pAutoPlayTimer = nullptr;
-    QTimer* m_pPlaylistOpenTimer = nullptr;
-    QTimer* m_pPlayFromFileTimer = nullptr;
     QTimer* m_pPreventSleepTimer = nullptr;
-    QTimer* m_pVideoInputTimer = nullptr;
-
-    bool m_bClosing = false;
     bool m_bStartedWithFile = false;
-    bool m_bLogOutput = false;
-    QString m_strLogFolder;
-
-    // Opening.
-    QString m_strPendingPath;
-    QString m_strCurMediaPath;
-    QString m_strResumeKey;
-    QStringList m_listDropFiles;
-    QStringList m_listPlaylistPaths;
-    QStringList m_listAutoPlayedPaths;
-    bool m_bOpenScheduled = false;
-    bool m_bFromPlaylist = false;
-    bool m_bNeedReinit = false;
-    bool m_bLoadReported = false;
-    bool m_bIsoFile = false;
-    bool m_bDiscOpened = false;
-    bool m_bOnOpticalDrive = false;
-    bool m_bDvd = false;
-
-    // Presentation.
-    float m_fLength = 0.0f;
-    bool m_bSeeking = false;
-    int m_nPendingAudioChannel = 0;
-    bool m_bHasVideo = false;
-    bool m_bHasAudio = false;
-    bool m_bHasSubtitle = false;
-    bool m_bBDMenuShown = false;
-    QList<QVlcTitleInfo*> m_listTitles;
 };

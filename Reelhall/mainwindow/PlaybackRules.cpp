@@ -93,8 +93,8 @@ PathKind classifyPath(const QString& strPath, bool bNetworkAddress)
 
 QString discLabel(bool bDvd, bool bOnOpticalDrive)
 {
-    return (bDvd ? QStringLiteral("dvd_") : QStringLiteral("bd_"))
-           + (bOnOpticalDrive ? QStringLiteral("disc") : QStringLiteral("folder"));
+    return (bDvd ? QStringLiteral("dvd_") : QStringLiteral("bd_")) +
+           (bOnOpticalDrive ? QStringLiteral("disc") : QStringLiteral("folder"));
 }
 
 QString discTailPath(const QString& strRoot)
@@ -122,12 +122,13 @@ QString openFileFilter(const QString& strMediaFiles, const QString& strAllFiles)
     // blanks (a ";" would make the whole list one pattern that matches
     // nothing) and matches them regardless of case. All files are "*": "*.*"
     // would hide the files without an extension.
-    return strMediaFiles
-           + QStringLiteral("(*.ts *.mts *.m2ts *.trp *.tp *.mpg *.mpeg *.mpeg2 *.vob *.dat *.mp4 *.m4v *.rm "
-                            "*.rmvb *.wmv *.asf *.mkv *.avi *.3gp *.3g2 *.flv *.swf *.f4v *.mpv *.mod *.tod *.qt "
-                            "*.mov *.dv *.dif *.mjpg *.mjpeg *.webm *.MXF *.mxf *.mp3 *.mp2 *.aac *.ac3 *.wav "
-                            "*.wma *.m4a *.ra *.ram *.ogg *.au *.aif *.aiff *.ape *.flac *.iso *.gif);;")
-           + strAllFiles + QStringLiteral(" (*)");
+    return strMediaFiles +
+           QStringLiteral(
+               "(*.ts *.mts *.m2ts *.trp *.tp *.mpg *.mpeg *.mpeg2 *.vob *.dat *.mp4 *.m4v *.rm "
+               "*.rmvb *.wmv *.asf *.mkv *.avi *.3gp *.3g2 *.flv *.swf *.f4v *.mpv *.mod *.tod *.qt "
+               "*.mov *.dv *.dif *.mjpg *.mjpeg *.webm *.MXF *.mxf *.mp3 *.mp2 *.aac *.ac3 *.wav "
+               "*.wma *.m4a *.ra *.ram *.ogg *.au *.aif *.aiff *.ape *.flac *.iso *.gif);;") +
+           strAllFiles + QStringLiteral(" (*)");
 }
 
 QStringList withRecentHead(const QStringList& listRecent, const QString& strPath)
@@ -166,11 +167,11 @@ int clampVolume(int nVolume)
 NavigationEnabling navigationEnabling(const DiscPosition& pos)
 {
     NavigationEnabling result;
-    if (!pos.bDiscOpened || pos.nState == 0) {
+    if (!pos.bDiscOpened || pos.eState == PlayerState::Idle) {
         result.ePrevTitle = result.eNextTitle = Switch::Off;
         result.ePrevChapter = result.eNextChapter = Switch::Off;
         result.eActionPrev = result.eActionNext = Switch::Off;
-        if (pos.nState == 0)
+        if (pos.eState == PlayerState::Idle)
             result.eBtnPrev = result.eBtnNext = result.ePanelPrev = result.ePanelNext = Switch::Off;
         return result;
     }

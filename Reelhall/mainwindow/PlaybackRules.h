@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PlayerState.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -29,7 +31,12 @@ QVariantMap withResumePoint(const QVariantMap& mapPoints, const QString& strKey,
 bool isGifFile(const QString& strPath);
 bool isIsoFile(const QString& strPath);
 
-enum class PathKind { FileOrAddress, Folder, Nothing };
+enum class PathKind
+{
+    FileOrAddress,
+    Folder,
+    Nothing
+};
 // bNetworkAddress: the engine recognises the path as a network address.
 PathKind classifyPath(const QString& strPath, bool bNetworkAddress);
 
@@ -60,17 +67,22 @@ int clampVolume(int nVolume);
 struct DiscPosition
 {
     bool bDiscOpened = false;
-    int nState = 0;          // engine state
-    int nTitle = -1;         // current title
-    int nChapter = -1;       // current chapter, -1 when none
-    int nTitleCount = 0;     // titles listed
-    int nChapterCount = -1;  // chapters of the current title, -1 when it is not listed
+    PlayerState eState = PlayerState::Idle;
+    int nTitle = -1;        // current title
+    int nChapter = -1;      // current chapter, -1 when none
+    int nTitleCount = 0;    // titles listed
+    int nChapterCount = -1; // chapters of the current title, -1 when it is not listed
     bool bDvd = false;
     bool bMenuShown = false; // the Blu-ray menu view shows
 };
 
 // Enabling of one control: left as it is, switched off or on.
-enum class Switch { Keep, Off, On };
+enum class Switch
+{
+    Keep,
+    Off,
+    On
+};
 
 struct NavigationEnabling
 {
@@ -78,11 +90,11 @@ struct NavigationEnabling
     Switch eNextTitle = Switch::Keep;
     Switch ePrevChapter = Switch::Keep;
     Switch eNextChapter = Switch::Keep;
-    Switch eActionPrev = Switch::Keep;   // actionPrevious
-    Switch eActionNext = Switch::Keep;   // actionNext
-    Switch eBtnPrev = Switch::Keep;      // btnPrev of the main window
+    Switch eActionPrev = Switch::Keep; // actionPrevious
+    Switch eActionNext = Switch::Keep; // actionNext
+    Switch eBtnPrev = Switch::Keep;    // btnPrev of the main window
     Switch eBtnNext = Switch::Keep;
-    Switch ePanelPrev = Switch::Keep;    // btnPrev of the full-screen panel
+    Switch ePanelPrev = Switch::Keep; // btnPrev of the full-screen panel
     Switch ePanelNext = Switch::Keep;
 };
 
@@ -91,7 +103,12 @@ NavigationEnabling navigationEnabling(const DiscPosition& pos);
 // A title or chapter to go to.
 struct NavigationStep
 {
-    enum Kind { None, Title, Chapter };
+    enum Kind
+    {
+        None,
+        Title,
+        Chapter
+    };
     Kind eKind = None;
     int nIndex = -1;
 };

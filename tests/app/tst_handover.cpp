@@ -1,5 +1,5 @@
 // The channel through which a second instance hands its file to the running one.
-#include "app/HandOver.h"
+#include "handover/HandOver.h"
 #include "testenv.h"
 
 #include <QCoreApplication>

@@ -2,6 +2,7 @@
 // pause icon upkeep and bringing a window to the front.
 #include "NyProductInfo.h"
 #include "app/MainWindowBase.h"
+#include "engine/PlayerState.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/QuitSignals.h"
 #include "testenv.h"
@@ -18,6 +19,38 @@
 #include <functional>
 
 namespace {
+
+// The real working window with what the top-level window asks of it
+// recorded, and the engine state it reports set by the case.
+class RecordingWindow : public MainWindow
+{
+public:
+    void procWindowClose() override
+    {
+        ++m_nCloseProcedures;
+        MainWindow::procWindowClose();
+    }
+    bool isEngineOpening() const override { return m_eEngineState == PlayerState::Opening; }
+    bool isEnginePaused() const override { return m_eEngineState == PlayerState::Paused; }
+    void setPauseIconVisible(bool bVisible) override { m_listPauseIcon.append(bVisible); }
+    void movePauseIcon() override { ++m_nPauseIconMoves; }
+
+    PlayerState m_eEngineState = PlayerState::Idle;
+    int m_nCloseProcedures = 0;
+    int m_nPauseIconMoves = 0;
+    QList<bool> m_listPauseIcon;
+};
+
+// The top-level window around a recording working window.
+class RecordedBase : public MainWindowBase
+{
+public:
+    RecordedBase() : MainWindowBase(new RecordingWindow, nullptr) {}
+    RecordingWindow* mainWindow() const
+    {
+        return static_cast<RecordingWindow*>(MainWindowBase::mainWindow());
+    }
+};
 
 struct SeenBox
 {
@@ -84,6 +117,7 @@ void TestMainWindowBase::embedsTheMainWindow()
     QPointer<MainWindow> pEmbedded;
     {
         MainWindowBase window;
+        QVERIFY(qobject_cast<MainWindow*>(window.mainWindow()));
         pEmbedded = window.mainWindow();
         QVERIFY(pEmbedded);
         QCOMPARE(window.objectName(), QStringLiteral("MainWindowBase"));
@@ -94,7 +128,7 @@ void TestMainWindowBase::embedsTheMainWindow()
         QCOMPARE(pEmbedded->parentWidget(), pClient);
         QVERIFY(!pEmbedded->isWindow());
         QVERIFY(pClient->layout() && pClient->layout()->indexOf(pEmbedded) == 0);
-        QCOMPARE(pEmbedded->m_pBaseWindow, &window);
+        QCOMPARE(pEmbedded->baseWindow(), &window);
         QCOMPARE(pEmbedded->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
         QVERIFY(dynamic_cast<MainWindowBaseControl*>(window.nyCommonMainWindowInt()));
 
@@ -104,9 +138,9 @@ void TestMainWindowBase::embedsTheMainWindow()
         QCOMPARE(listMenus.at(4)->text(), QStringLiteral("Tools"));
 
         window.setStartedWithFile(true);
-        QVERIFY(pEmbedded->m_bStartedWithFile);
+        QVERIFY(pEmbedded->isStartedWithFile());
         window.setStartedWithFile(false);
-        QVERIFY(!pEmbedded->m_bStartedWithFile);
+        QVERIFY(!pEmbedded->isStartedWithFile());
     }
     QVERIFY(!pEmbedded);
 }
@@ -121,8 +155,8 @@ void TestMainWindowBase::closeRefusedWhileOpening_data()
 void TestMainWindowBase::closeRefusedWhileOpening()
 {
     QFETCH(bool, bByShortcut);
-    MainWindowBase window;
-    window.mainWindow()->m_nEngineState = 1;
+    RecordedBase window;
+    window.mainWindow()->m_eEngineState = PlayerState::Opening;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -139,12 +173,12 @@ void TestMainWindowBase::closeRunsTheCloseProcedure_data()
     QTest::addColumn<int>("nEngineState");
     QTest::addColumn<bool>("bByShortcut");
     QTest::addColumn<bool>("bQuitSignal");
-    QTest::newRow("idle, close button") << 0 << false << false;
-    QTest::newRow("playing, close button") << 2 << false << false;
-    QTest::newRow("paused, Ctrl+Q") << 3 << true << false;
-    QTest::newRow("ended, Ctrl+Q") << 5 << true << false;
+    QTest::newRow("idle, close button") << toInt(PlayerState::Idle) << false << false;
+    QTest::newRow("playing, close button") << toInt(PlayerState::Playing) << false << false;
+    QTest::newRow("paused, Ctrl+Q") << toInt(PlayerState::Paused) << true << false;
+    QTest::newRow("ended, Ctrl+Q") << toInt(PlayerState::Ended) << true << false;
     // A quit signal is never refused: the close procedure stops the opening.
-    QTest::newRow("opening, quit signal") << 1 << false << true;
+    QTest::newRow("opening, quit signal") << toInt(PlayerState::Opening) << false << true;
 }
 
 void TestMainWindowBase::closeRunsTheCloseProcedure()
@@ -152,8 +186,8 @@ void TestMainWindowBase::closeRunsTheCloseProcedure()
     QFETCH(int, nEngineState);
     QFETCH(bool, bByShortcut);
     QFETCH(bool, bQuitSignal);
-    MainWindowBase window;
-    window.mainWindow()->m_nEngineState = nEngineState;
+    RecordedBase window;
+    window.mainWindow()->m_eEngineState = PlayerState(nEngineState);
     if (bQuitSignal)
         window.setProperty(Platform::QuitSignals::kForcedCloseProperty, true);
     window.show();
@@ -169,19 +203,19 @@ void TestMainWindowBase::pauseIconFollowsMinimise_data()
 {
     QTest::addColumn<int>("nEngineState");
     QTest::addColumn<QList<bool>>("listExpected");
-    QTest::newRow("paused") << 3 << QList<bool>{false, true};
-    QTest::newRow("playing") << 2 << QList<bool>();
-    QTest::newRow("idle") << 0 << QList<bool>();
+    QTest::newRow("paused") << toInt(PlayerState::Paused) << QList<bool>{false, true};
+    QTest::newRow("playing") << toInt(PlayerState::Playing) << QList<bool>();
+    QTest::newRow("idle") << toInt(PlayerState::Idle) << QList<bool>();
 }
 
 void TestMainWindowBase::pauseIconFollowsMinimise()
 {
     QFETCH(int, nEngineState);
     QFETCH(QList<bool>, listExpected);
-    MainWindowBase window;
+    RecordedBase window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.mainWindow()->m_nEngineState = nEngineState;
+    window.mainWindow()->m_eEngineState = PlayerState(nEngineState);
     window.mainWindow()->m_listPauseIcon.clear();
 
     window.setWindowState(Qt::WindowMinimized);
@@ -195,18 +229,18 @@ void TestMainWindowBase::pauseIconFollowsModalBlocking_data()
 {
     QTest::addColumn<int>("nEngineState");
     QTest::addColumn<QList<bool>>("listExpected");
-    QTest::newRow("paused") << 3 << QList<bool>{false, true};
-    QTest::newRow("playing") << 2 << QList<bool>();
+    QTest::newRow("paused") << toInt(PlayerState::Paused) << QList<bool>{false, true};
+    QTest::newRow("playing") << toInt(PlayerState::Playing) << QList<bool>();
 }
 
 void TestMainWindowBase::pauseIconFollowsModalBlocking()
 {
     QFETCH(int, nEngineState);
     QFETCH(QList<bool>, listExpected);
-    MainWindowBase window;
+    RecordedBase window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.mainWindow()->m_nEngineState = nEngineState;
+    window.mainWindow()->m_eEngineState = PlayerState(nEngineState);
     window.mainWindow()->m_listPauseIcon.clear();
 
     QDialog dialog(&window);
@@ -220,7 +254,7 @@ void TestMainWindowBase::pauseIconFollowsModalBlocking()
 
 void TestMainWindowBase::pauseIconFollowsMoves()
 {
-    MainWindowBase window;
+    RecordedBase window;
     window.resize(400, 300);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -7,7 +7,7 @@
 #include "NySingleInstance.h"
 #include "ProbeClient.h"
 #include "XWindows.h"
-#include "app/HandOver.h"
+#include "handover/HandOver.h"
 #include "testenv.h"
 
 #include <QDir>

@@ -126,19 +126,33 @@ bool waitUntil(const std::function<bool()>& fnDone, int nTimeoutMs)
     return true;
 }
 
-int EngineLog::find(const QList<int>& listWanted, int nFrom) const
+namespace {
+
+// The hook reports the engine's numbers.
+bool isWanted(const QList<PlayerState>& listWanted, int nState)
+{
+    for (PlayerState eState : listWanted) {
+        if (toInt(eState) == nState)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int EngineLog::find(const QList<PlayerState>& listWanted, int nFrom) const
 {
     for (int i = qMax(0, nFrom); i < listStates.size(); ++i) {
-        if (listWanted.contains(listStates.at(i).second))
+        if (isWanted(listWanted, listStates.at(i).second))
             return i;
     }
     return -1;
 }
 
-int EngineLog::findLast(const QList<int>& listWanted) const
+int EngineLog::findLast(const QList<PlayerState>& listWanted) const
 {
     for (int i = listStates.size() - 1; i >= 0; --i) {
-        if (listWanted.contains(listStates.at(i).second))
+        if (isWanted(listWanted, listStates.at(i).second))
             return i;
     }
     return -1;
@@ -174,7 +188,8 @@ EngineLog engineLog(rhtest::PlayerProcess& player)
     return log;
 }
 
-bool waitForState(rhtest::PlayerProcess& player, const QList<int>& listWanted, int nFrom, int nTimeoutMs)
+bool waitForState(rhtest::PlayerProcess& player, const QList<PlayerState>& listWanted, int nFrom,
+                  int nTimeoutMs)
 {
     return waitUntil([&] { return engineLog(player).find(listWanted, nFrom) >= 0; }, nTimeoutMs);
 }

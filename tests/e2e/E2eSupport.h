@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProbeClient.h"
+#include "engine/PlayerState.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -43,21 +44,21 @@ struct EngineLog
 {
     bool bOk = false;
     QList<QPair<qint64, int>> listStates; // arrival time (ms since epoch), state
-    int nState = -1;                      // last announced state
+    int nState = -1;                      // last announced state (a PlayerState number)
     double fTime = 0;
     double fLength = 0;
     int nErrors = 0;
 
     // Index of the first state entry at or after nFrom whose state is in listWanted; -1 when none.
-    int find(const QList<int>& listWanted, int nFrom = 0) const;
+    int find(const QList<PlayerState>& listWanted, int nFrom = 0) const;
     // Index of the last entry whose state is in listWanted; -1 when none.
-    int findLast(const QList<int>& listWanted) const;
+    int findLast(const QList<PlayerState>& listWanted) const;
     QString text() const;
 };
 EngineLog engineLog(rhtest::PlayerProcess& player);
 
 // Waits until the engine announced one of the states at an index >= nFrom.
-bool waitForState(rhtest::PlayerProcess& player, const QList<int>& listWanted, int nFrom = 0,
+bool waitForState(rhtest::PlayerProcess& player, const QList<PlayerState>& listWanted, int nFrom = 0,
                   int nTimeoutMs = kStateTimeoutMs);
 
 // Shortcuts over the hook's "get" answer.

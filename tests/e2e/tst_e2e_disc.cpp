@@ -3,6 +3,7 @@
 // window remembers the folder.
 #include "E2eSupport.h"
 #include "TestMedia.h"
+#include "engine/PlayerState.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -58,7 +59,8 @@ void TestE2eDisc::initTestCase()
 
 void TestE2eDisc::dvdFolderFromTheCommandLinePlays()
 {
-    QVERIFY2(e2e::waitForState(m_player, {4}), qPrintable(e2e::engineLog(m_player).text()));
+    QVERIFY2(e2e::waitForState(m_player, {PlayerState::Started}),
+             qPrintable(e2e::engineLog(m_player).text()));
     QTRY_VERIFY_WITH_TIMEOUT(e2e::isVisible(m_player, inWindow("frmVideoPlayer")), e2e::kStateTimeoutMs);
     QVERIFY(!e2e::isVisible(m_player, inWindow("frm_Start")));
     QVERIFY(e2e::isVisible(m_player, inWindow("btnNavPanel")));

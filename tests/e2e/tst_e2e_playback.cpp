@@ -6,7 +6,8 @@
 #include "NyProductInfo.h"
 #include "NySingleInstance.h"
 #include "TestMedia.h"
-#include "app/HandOver.h"
+#include "engine/PlayerState.h"
+#include "handover/HandOver.h"
 #include "testenv.h"
 
 #include <QDateTime>
@@ -133,10 +134,11 @@ void TestE2ePlayback::ensureLongFilePlays()
 {
     if (!m_pPlayer || m_pPlayer->process().state() == QProcess::NotRunning) {
         QVERIFY2(restartPlayer({m_strLong}), "the player did not come up");
-        QVERIFY2(e2e::waitForState(*m_pPlayer, {4}), qPrintable(e2e::engineLog(*m_pPlayer).text()));
+        QVERIFY2(e2e::waitForState(*m_pPlayer, {PlayerState::Started}),
+                 qPrintable(e2e::engineLog(*m_pPlayer).text()));
     }
     rhtest::PlayerProcess& player = *m_pPlayer;
-    if (e2e::engineLog(player).nState != 4 ||
+    if (e2e::engineLog(player).nState != toInt(PlayerState::Started) ||
         e2e::toolTip(player, inWindow("lblMeidaName")) != QFileInfo(m_strLong).fileName())
         openAndWaitForStart(m_strLong);
 }
@@ -149,7 +151,7 @@ void TestE2ePlayback::commandLineFilePlays()
     QVERIFY2(restartPlayer({QFileInfo(m_strLong).fileName()}, QFileInfo(m_strLong).absolutePath()),
              "the player did not come up");
     rhtest::PlayerProcess& player = *m_pPlayer;
-    QVERIFY2(e2e::waitForState(player, {4}), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Started}), qPrintable(e2e::engineLog(player).text()));
     qInfo("started with a file: %lld ms to the first position", clock.elapsed());
 
     // The video page replaces the start page; the length is known.
@@ -217,7 +219,8 @@ void TestE2ePlayback::secondInstanceHandsItsFileOver()
     second.start(rhtest::loaderPath(), {QFileInfo(m_strShort).fileName()});
     QVERIFY(second.waitForStarted(30000));
 
-    QVERIFY2(e2e::waitForState(player, {2, 4}, nStatesBefore), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Playing, PlayerState::Started}, nStatesBefore),
+             qPrintable(e2e::engineLog(player).text()));
     QTRY_COMPARE_WITH_TIMEOUT(e2e::toolTip(player, inWindow("lblMeidaName")),
                               QFileInfo(m_strShort).fileName(), e2e::kStateTimeoutMs);
     const qint64 nTakenAt = loggedOpenTime(m_strShort);
@@ -262,7 +265,8 @@ void TestE2ePlayback::pollTakesAFileWithoutWake()
     // Written by someone who does not knock.
     const int nFrom = e2e::engineLog(player).listStates.size();
     QVERIFY(HandOver::write(handOverChannel(), m_strShort) > 0);
-    QVERIFY2(e2e::waitForState(player, {2, 4}, nFrom), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Playing, PlayerState::Started}, nFrom),
+             qPrintable(e2e::engineLog(player).text()));
     QTRY_COMPARE_WITH_TIMEOUT(e2e::toolTip(player, inWindow("lblMeidaName")),
                               QFileInfo(m_strShort).fileName(), e2e::kStateTimeoutMs);
     QVERIFY(HandOver::read(handOverChannel()).trimmed().isEmpty());
@@ -305,7 +309,7 @@ void TestE2ePlayback::killedPlayerLeavesNothingBehind()
     QVERIFY2(restartPlayer({QFileInfo(m_strShort).fileName()}, QFileInfo(m_strShort).absolutePath()),
              "the player did not come up after a killed one");
     rhtest::PlayerProcess& player = *m_pPlayer;
-    QVERIFY2(e2e::waitForState(player, {4}), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Started}), qPrintable(e2e::engineLog(player).text()));
     QTRY_COMPARE_WITH_TIMEOUT(e2e::toolTip(player, inWindow("lblMeidaName")),
                               QFileInfo(m_strShort).fileName(), e2e::kStateTimeoutMs);
     // ... and nothing the killed one left behind.
@@ -315,7 +319,8 @@ void TestE2ePlayback::killedPlayerLeavesNothingBehind()
     // Later hand-overs work.
     const int nFrom = e2e::engineLog(player).listStates.size();
     QVERIFY(handOverFrom(QFileInfo(m_strLong).absolutePath(), QFileInfo(m_strLong).fileName()));
-    QVERIFY2(e2e::waitForState(player, {2, 4}, nFrom), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Playing, PlayerState::Started}, nFrom),
+             qPrintable(e2e::engineLog(player).text()));
     QTRY_COMPARE_WITH_TIMEOUT(e2e::toolTip(player, inWindow("lblMeidaName")), QFileInfo(m_strLong).fileName(),
                               e2e::kStateTimeoutMs);
     QCOMPARE(loggedOpens(m_strLong), nLongOpens + 1);
@@ -328,9 +333,10 @@ void TestE2ePlayback::shortFileEndsInTheStoppedState()
     ensureLongFilePlays();
     rhtest::PlayerProcess& player = *m_pPlayer;
     openAndWaitForStart(m_strShort);
-    const int nStarted = e2e::engineLog(player).findLast({4});
+    const int nStarted = e2e::engineLog(player).findLast({PlayerState::Started});
     QVERIFY(nStarted >= 0);
-    QVERIFY2(e2e::waitForState(player, {0}, nStarted), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Idle}, nStarted),
+             qPrintable(e2e::engineLog(player).text()));
     QTRY_VERIFY_WITH_TIMEOUT(e2e::isVisible(player, inWindow("frm_Start")), e2e::kStateTimeoutMs);
     QVERIFY(!e2e::isVisible(player, inWindow("frmVideoPlayer")));
     QCOMPARE(e2e::text(player, inWindow("lblPlayPosition")), QStringLiteral("--:--:--"));
@@ -349,7 +355,8 @@ void TestE2ePlayback::openAndWaitForStart(const QString& strPath)
     const int nFrom = e2e::engineLog(player).listStates.size();
     const QJsonObject answer = player.drop(QStringLiteral("MainWindow"), {strPath});
     QVERIFY2(answer.value("ok").toBool(), qPrintable(answer.value("error").toString()));
-    QVERIFY2(e2e::waitForState(player, {4}, nFrom), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Started}, nFrom),
+             qPrintable(e2e::engineLog(player).text()));
     QTRY_COMPARE_WITH_TIMEOUT(e2e::toolTip(player, inWindow("lblMeidaName")), QFileInfo(strPath).fileName(),
                               e2e::kStateTimeoutMs);
 }
@@ -384,7 +391,7 @@ void TestE2ePlayback::brokenFileShowsLoadingFailed()
     // of it once the window's own handling, the message, is over).
     QVERIFY2(e2e::waitUntil([&] { return e2e::engineLog(player).nErrors > nErrorsBefore; }),
              qPrintable(e2e::engineLog(player).text()));
-    QVERIFY2(e2e::engineLog(player).find({4}, nFrom) < 0, qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::engineLog(player).find({PlayerState::Started}, nFrom) < 0, qPrintable(e2e::engineLog(player).text()));
 
     // The window is still usable: a good file plays.
     openAndWaitForStart(m_strLong);
@@ -424,7 +431,8 @@ void TestE2ePlayback::folderWithoutDiscIsRefused()
     const int nTime = static_cast<int>(e2e::engineLog(player).fTime);
     QVERIFY(e2e::waitUntil([&] { return e2e::engineLog(player).fTime >= nTime + 1; }));
     const e2e::EngineLog log = e2e::engineLog(player);
-    QVERIFY2(log.listStates.size() == nFrom && log.nState == 4, qPrintable(log.text()));
+    QVERIFY2(log.listStates.size() == nFrom && log.nState == toInt(PlayerState::Started),
+             qPrintable(log.text()));
     QCOMPARE(e2e::toolTip(player, inWindow("lblMeidaName")), QFileInfo(m_strLong).fileName());
     QVERIFY(e2e::isVisible(player, inWindow("frmVideoPlayer")));
 }

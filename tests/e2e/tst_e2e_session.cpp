@@ -4,6 +4,7 @@
 // starts from settings of its own making.
 #include "E2eSupport.h"
 #include "TestMedia.h"
+#include "engine/PlayerState.h"
 #include "testenv.h"
 
 #include <QFile>
@@ -85,23 +86,26 @@ void TestE2eSession::closingHalfWayStoresTheResumePoint()
 {
     rhtest::PlayerProcess player;
     QVERIFY(player.start({m_strShort}, e2e::kStartTimeoutMs));
-    QVERIFY2(e2e::waitForState(player, {4}), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Started}), qPrintable(e2e::engineLog(player).text()));
     // The short film plays to its end (too near the end to keep a point).
-    QVERIFY2(e2e::waitForState(player, {0}, e2e::engineLog(player).findLast({4})),
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Idle},
+                               e2e::engineLog(player).findLast({PlayerState::Started})),
              qPrintable(e2e::engineLog(player).text()));
 
     // The long film next, from a file manager.
     int nFrom = e2e::engineLog(player).listStates.size();
     const QJsonObject dropped = player.drop(QStringLiteral("MainWindow"), {m_strLong});
     QVERIFY2(dropped.value("ok").toBool(), qPrintable(dropped.value("error").toString()));
-    QVERIFY2(e2e::waitForState(player, {4}, nFrom), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Started}, nFrom),
+             qPrintable(e2e::engineLog(player).text()));
     QTRY_COMPARE_WITH_TIMEOUT(e2e::sliderMaximum(player, inWindow("playSeekingBar")), 600,
                               e2e::kStateTimeoutMs);
 
     // Pause, drag the seek bar to 40 s, set the volume to 70 and close.
     nFrom = e2e::engineLog(player).listStates.size();
     QVERIFY(player.click(inWindow("btnPause")));
-    QVERIFY2(e2e::waitForState(player, {3}, nFrom), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Paused}, nFrom),
+             qPrintable(e2e::engineLog(player).text()));
     QTRY_VERIFY_WITH_TIMEOUT(e2e::isVisible(player, inWindow("btnPlay")), e2e::kStateTimeoutMs);
     const QJsonObject moved = player.moveSlider(inWindow("playSeekingBar"), 40);
     QVERIFY2(moved.value("ok").toBool(), qPrintable(moved.value("error").toString()));
@@ -136,7 +140,7 @@ void TestE2eSession::nextStartResumesOnce()
                    {QStringLiteral("Preview/enableVolume"), true}});
     rhtest::PlayerProcess player;
     QVERIFY(player.start({m_strLong}, e2e::kStartTimeoutMs));
-    QVERIFY2(e2e::waitForState(player, {4}), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Started}), qPrintable(e2e::engineLog(player).text()));
 
     // The film goes on where it was left, and the point is used up.
     QVERIFY2(e2e::waitUntil([&] { return e2e::engineLog(player).fTime >= 40.0; }),
@@ -154,11 +158,13 @@ void TestE2eSession::nextStartResumesOnce()
              qPrintable(e2e::engineLog(player).text()));
     int nFrom = e2e::engineLog(player).listStates.size();
     QVERIFY(player.click(inWindow("btnPause")));
-    QVERIFY2(e2e::waitForState(player, {3}, nFrom), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Paused}, nFrom),
+             qPrintable(e2e::engineLog(player).text()));
     QTRY_VERIFY_WITH_TIMEOUT(e2e::isVisible(player, inWindow("btnPlay")), e2e::kStateTimeoutMs);
     nFrom = e2e::engineLog(player).listStates.size();
     QVERIFY(player.click(inWindow("btnPlay")));
-    QVERIFY2(e2e::waitForState(player, {2, 4}, nFrom), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Playing, PlayerState::Started}, nFrom),
+             qPrintable(e2e::engineLog(player).text()));
     const double fPlayingFrom = e2e::engineLog(player).fTime;
     QVERIFY2(e2e::waitUntil([&] { return e2e::engineLog(player).fTime >= fPlayingFrom + 1.5; }),
              qPrintable(e2e::engineLog(player).text()));
@@ -171,7 +177,7 @@ void TestE2eSession::terminateWhilePlayingSaves()
     storeSettings({{QStringLiteral("Preview/volume"), 70}});
     rhtest::PlayerProcess player;
     QVERIFY(player.start({m_strLong}, e2e::kStartTimeoutMs));
-    QVERIFY2(e2e::waitForState(player, {4}), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Started}), qPrintable(e2e::engineLog(player).text()));
     QTRY_VERIFY_WITH_TIMEOUT(e2e::isVisible(player, inWindow("btnPause")), e2e::kStateTimeoutMs); // playing
     QCOMPARE(e2e::sliderValue(player, inWindow("previewVolume")), 70);
     // Sound off first: the mute state is kept as well.
@@ -228,7 +234,7 @@ void TestE2eSession::recentListSurvivesARestart()
 
     // Choosing the entry opens it, at the point the last run left.
     QVERIFY(player.triggerEntryByToolTip(inWindow("menuRecent_File"), m_strLong));
-    QVERIFY2(e2e::waitForState(player, {4}), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Started}), qPrintable(e2e::engineLog(player).text()));
     QTRY_COMPARE_WITH_TIMEOUT(e2e::toolTip(player, inWindow("lblMeidaName")), QFileInfo(m_strLong).fileName(),
                               e2e::kStateTimeoutMs);
     QVERIFY2(e2e::waitUntil([&] { return e2e::engineLog(player).fTime >= kLeftAt; }),

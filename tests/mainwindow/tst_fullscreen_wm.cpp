@@ -2,6 +2,7 @@
 // test's own, so the manager's timing is the one users see and no other test
 // shares the display.
 #include "OpenFlowSupport.h"
+#include "engine/PlayerState.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MainWindow.h"
 #include "testenv.h"
@@ -98,9 +99,9 @@ void TestFullScreenWm::initTestCase()
     // The engine draws into the surface while it moves: playing, then paused
     // so the clip cannot end during the run.
     m_pWindow->openFileByName(strClip);
-    QVERIFY(openflow::waitForState(m_pWindow, 4));
+    QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Started));
     m_pWindow->player()->pause();
-    QVERIFY(openflow::waitForState(m_pWindow, 3));
+    QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Paused));
     QVERIFY(m_pWindow->form()->videoWidget->videoSurface());
     QVERIFY(m_pWindow->form()->actionFull_Screen->isEnabled());
 }

@@ -1,30 +1,30 @@
-#include "mainwindow/MainWindow.h"
-#include "ui_MainWindow.h"
-
-#include "testenv.h"
-
 #include "NyProductInfo.h"
 #include "NyResourceMgr.h"
 #include "NySettings.h"
 #include "PlayListModelManage.h"
 #include "engine/QVlcPlayer.h"
 #include "widgets/VlcVideoWidget.h"
+#include "engine/PlayerState.h"
+#include "mainwindow/MainWindow.h"
+#include "testenv.h"
+#include "ui_MainWindow.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QListView>
 #include <QImageReader>
 #include <QLabel>
+#include <QListView>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QSplitter>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -68,11 +68,12 @@ QStringList menuEntries(const QMenu* pMenu)
 
 bool productSwitchOn(const char* pszKey)
 {
-    return NyProductInfo::instance()->extendParam(QString::fromLatin1(pszKey), QString()) == QLatin1String("1");
+    return NyProductInfo::instance()->extendParam(QString::fromLatin1(pszKey), QString()) ==
+           QLatin1String("1");
 }
 
 // The image file and link target of the start page label.
-struct StartPage
+struct StartPageHtml
 {
     QString strImagePath;
     QString strLink;
@@ -80,9 +81,9 @@ struct StartPage
     int nHeight = -1;
 };
 
-StartPage parseStartPage(const QString& strHtml)
+StartPageHtml parseStartPage(const QString& strHtml)
 {
-    StartPage page;
+    StartPageHtml page;
     const QRegularExpression reImage(
         QStringLiteral("<img src=\"([^\"]+)\" width=\"(\\d+)\" height=\"(\\d+)\" />"));
     const QRegularExpressionMatch image = reImage.match(strHtml);
@@ -92,10 +93,28 @@ StartPage parseStartPage(const QString& strHtml)
         page.nWidth = image.captured(2).toInt();
         page.nHeight = image.captured(3).toInt();
     }
-    const QRegularExpressionMatch link = QRegularExpression(QStringLiteral("<a href=\"([^\"]*)\">")).match(strHtml);
+    const QRegularExpressionMatch link =
+        QRegularExpression(QStringLiteral("<a href=\"([^\"]*)\">")).match(strHtml);
     if (link.hasMatch())
         page.strLink = link.captured(1);
     return page;
+}
+
+// Shown and enabled of every named widget and action of the window.
+QMap<QString, QPair<bool, bool>> controlStates(const QWidget* pWindow)
+{
+    QMap<QString, QPair<bool, bool>> mapStates;
+    const QList<QWidget*> listWidgets = pWindow->findChildren<QWidget*>();
+    for (const QWidget* pWidget : listWidgets) {
+        if (!pWidget->objectName().isEmpty())
+            mapStates.insert(pWidget->objectName(), {pWidget->isVisible(), pWidget->isEnabled()});
+    }
+    const QList<QAction*> listActions = pWindow->findChildren<QAction*>();
+    for (const QAction* pAction : listActions) {
+        if (!pAction->objectName().isEmpty())
+            mapStates.insert(pAction->objectName(), {pAction->isVisible(), pAction->isEnabled()});
+    }
+    return mapStates;
 }
 
 } // namespace
@@ -133,6 +152,10 @@ private slots:
     void playModeShownAtStart_data();
     void playModeShownAtStart();
     void videoAreaRequests();
+    void reportedStateShown_data();
+    void reportedStateShown();
+    void unknownStateChangesNothing_data();
+    void unknownStateChangesNothing();
 
 private:
     MainWindow* m_pWindow = nullptr;
@@ -288,7 +311,8 @@ void TestMainWindow::formProperties_data()
         {"btnOpenDisc", "text", QStringLiteral("Open Disc")},
         {"btnOpenDisc", "toolButtonStyle", vBeside},
         {"btnNavPanel", "text", QStringLiteral("Menu")},
-        {"btnNavPanel", "toolTip", QStringLiteral("Click to enter menu and choose the content you want to play.")},
+        {"btnNavPanel", "toolTip",
+         QStringLiteral("Click to enter menu and choose the content you want to play.")},
         {"btnNavPanel", "toolButtonStyle", vBeside},
         {"btnPlayListSwitch", "text", QStringLiteral("Playlist")},
         {"previewVolume", "minimum", 0},
@@ -311,7 +335,8 @@ void TestMainWindow::formProperties_data()
     };
     for (const auto& row : rows)
         QTest::addRow("%s.%s", std::get<0>(row), std::get<1>(row))
-            << QString::fromLatin1(std::get<0>(row)) << QString::fromLatin1(std::get<1>(row)) << std::get<2>(row);
+            << QString::fromLatin1(std::get<0>(row)) << QString::fromLatin1(std::get<1>(row))
+            << std::get<2>(row);
 }
 
 // The generated form as it leaves the form step, before the window changes
@@ -386,7 +411,8 @@ void TestMainWindow::actions_data()
         {"actionVolume_Down", "Volume Down", "", "Down", false},
         {"actionMute_off", "Mute off", "Mute off/Mute", "", false},
         {"actionMute", "Mute", "Mute off/Mute", "", false},
-        {"actionNavigationPanel", "Menu", "Click to enter menu and choose the content you want to play.", "", false},
+        {"actionNavigationPanel", "Menu", "Click to enter menu and choose the content you want to play.", "",
+         false},
         {"actionEffects", "Effects", "", "", false},
         {"actionLogOutput", "Log Output", "", "", false},
         {"actionShow_Playlist", "Show Playlist", "", "", false},
@@ -446,8 +472,8 @@ void TestMainWindow::actions_data()
     };
     for (const Row& row : rows) {
         QTest::newRow(row.pszName) << QString::fromLatin1(row.pszName) << QString::fromLatin1(row.pszText)
-                                   << QString::fromLatin1(row.pszToolTip) << QString::fromLatin1(row.pszShortcut)
-                                   << row.bCheckable;
+                                   << QString::fromLatin1(row.pszToolTip)
+                                   << QString::fromLatin1(row.pszShortcut) << row.bCheckable;
     }
 }
 
@@ -460,7 +486,8 @@ void TestMainWindow::actions()
     QFETCH(bool, bCheckable);
 
     // Every action belongs to the window itself.
-    const auto* pAction = qobject_cast<const QAction*>(findUnder(m_pWindow, strName, QStringLiteral("MainWindow")));
+    const auto* pAction =
+        qobject_cast<const QAction*>(findUnder(m_pWindow, strName, QStringLiteral("MainWindow")));
     QVERIFY2(pAction, qPrintable(strName));
     QCOMPARE(pAction->text(), strText);
     if (!strToolTip.isEmpty())
@@ -491,42 +518,69 @@ void TestMainWindow::menuEntries_data()
                                          "menuRecent_File"};
     QTest::newRow("Controls") << "menuControls"
                               << "Controls"
-                              << QStringList{"actionNavigationPanel", "menuTitle", "menuCharter",
-                                             "actionShow_Playlist", "actionHide_Playlist", "-",
-                                             "actionPlayOrPauKey", "actionPlay", "actionPause", "actionStop",
-                                             "actionPrevious", "actionNext", "actionForward", "actionBackward",
-                                             "actionVolume_Up", "actionVolume_Down", "-", "actionPrevious_Title",
-                                             "actionNext_Title", "actionPrevious_Chapter", "actionNext_Chapter"};
+                              << QStringList{"actionNavigationPanel",
+                                             "menuTitle",
+                                             "menuCharter",
+                                             "actionShow_Playlist",
+                                             "actionHide_Playlist",
+                                             "-",
+                                             "actionPlayOrPauKey",
+                                             "actionPlay",
+                                             "actionPause",
+                                             "actionStop",
+                                             "actionPrevious",
+                                             "actionNext",
+                                             "actionForward",
+                                             "actionBackward",
+                                             "actionVolume_Up",
+                                             "actionVolume_Down",
+                                             "-",
+                                             "actionPrevious_Title",
+                                             "actionNext_Title",
+                                             "actionPrevious_Chapter",
+                                             "actionNext_Chapter"};
     QTest::newRow("Audio") << "menuAudio"
-                           << "Audio" << QStringList{"menuAudio_Track", "menuAudio_Channel", "-", "menuAudio_Device"};
+                           << "Audio"
+                           << QStringList{"menuAudio_Track", "menuAudio_Channel", "-", "menuAudio_Device"};
     QTest::newRow("Stereo Mode") << "menuAudio_Channel"
                                  << "Stereo Mode"
-                                 << QStringList{"actionStereo", "actionReverse_Stereo", "actionLeft", "actionRight"};
+                                 << QStringList{"actionStereo", "actionReverse_Stereo", "actionLeft",
+                                                "actionRight"};
     QTest::newRow("Audio Device") << "menuAudio_Device"
                                   << "Audio Device"
-                                  << QStringList{"action5_1", "action2_Front_2_Rear", "actionStereo_2", "actionMono",
-                                                 "actionA_52_over_S_PDIF"};
+                                  << QStringList{"action5_1", "action2_Front_2_Rear", "actionStereo_2",
+                                                 "actionMono", "actionA_52_over_S_PDIF"};
     QTest::newRow("Video") << "menuVideo"
                            << "Video"
-                           << QStringList{"menuVideo_Track", "menuSubtitle_Track", "-", "actionFull_Screen", "-",
-                                          "actionHalf_Size", "actionNormal_Size", "actionDouble_Size",
-                                          "actionFit_to_Screen", "menuAspect_Ratio", "menuCrop", "-",
+                           << QStringList{"menuVideo_Track",
+                                          "menuSubtitle_Track",
+                                          "-",
+                                          "actionFull_Screen",
+                                          "-",
+                                          "actionHalf_Size",
+                                          "actionNormal_Size",
+                                          "actionDouble_Size",
+                                          "actionFit_to_Screen",
+                                          "menuAspect_Ratio",
+                                          "menuCrop",
+                                          "-",
                                           "menuDeinterlace_Mode"};
     QTest::newRow("Deinterlace") << "menuDeinterlace_Mode"
                                  << "Deinterlace"
-                                 << QStringList{"actionDisable", "actionDiscard", "actionBlend", "actionMean",
-                                                "actionBob", "actionLinear", "actionX", "actionYadif",
-                                                "actionYadif_2X", "actionPhosphor", "actionFilm_NTSC_IVTC"};
+                                 << QStringList{"actionDisable",  "actionDiscard",       "actionBlend",
+                                                "actionMean",     "actionBob",           "actionLinear",
+                                                "actionX",        "actionYadif",         "actionYadif_2X",
+                                                "actionPhosphor", "actionFilm_NTSC_IVTC"};
     QTest::newRow("Crop") << "menuCrop"
-                          << "Crop"
-                          << QStringList{"actionCp_Default", "actionCp_16_10", "actionCp_16_9", "actionCp_4_3",
-                                         "actionCp_185_1", "actionCp_221_1", "actionCp_235_1", "actionCp_239_1",
-                                         "actionCp_5_3", "actionCp_5_4", "actionCp_1_1"};
+                          << "Crop" << QStringList{"actionCp_Default", "actionCp_16_10", "actionCp_16_9",
+                                                   "actionCp_4_3",     "actionCp_185_1", "actionCp_221_1",
+                                                   "actionCp_235_1",   "actionCp_239_1", "actionCp_5_3",
+                                                   "actionCp_5_4",     "actionCp_1_1"};
     QTest::newRow("Aspect Ratio") << "menuAspect_Ratio"
                                   << "Aspect Ratio"
-                                  << QStringList{"actionAS_Default", "actionAS_16_9", "actionAS_4_3", "actionAS_1_1",
-                                                 "actionAS_16_10", "actionAS_221_1", "actionAS_235_1",
-                                                 "actionAS_239_1", "actionAS_5_4"};
+                                  << QStringList{"actionAS_Default", "actionAS_16_9",  "actionAS_4_3",
+                                                 "actionAS_1_1",     "actionAS_16_10", "actionAS_221_1",
+                                                 "actionAS_235_1",   "actionAS_239_1", "actionAS_5_4"};
     QTest::newRow("Tools") << "menuTools"
                            << "Tools"
                            << QStringList{"actionPreferences", "-", "actionEffects", "-", "actionLogOutput"};
@@ -553,7 +607,8 @@ void TestMainWindow::menuEntries()
 
 void TestMainWindow::actionsOutsideMenus()
 {
-    const QStringList listNames = {"actionDolbys", "actionFull_Screen_2", "actionOn", "actionOff", "actionAutomatic"};
+    const QStringList listNames = {"actionDolbys", "actionFull_Screen_2", "actionOn", "actionOff",
+                                   "actionAutomatic"};
     for (const QString& strName : listNames) {
         const QAction* pAction = m_pWindow->findChild<QAction*>(strName);
         QVERIFY2(pAction, qPrintable(strName));
@@ -693,8 +748,8 @@ void TestMainWindow::initialStates_data()
         {"actionFit_to_Screen", true, false},
     };
     for (const auto& row : rows)
-        QTest::newRow(std::get<0>(row)) << QString::fromLatin1(std::get<0>(row)) << std::get<1>(row)
-                                        << std::get<2>(row);
+        QTest::newRow(std::get<0>(row))
+            << QString::fromLatin1(std::get<0>(row)) << std::get<1>(row) << std::get<2>(row);
 }
 
 void TestMainWindow::initialStates()
@@ -730,10 +785,11 @@ void TestMainWindow::startPage()
     const auto* pLabel = m_pWindow->findChild<QLabel*>(QStringLiteral("lblBlu_Ray"));
     QVERIFY(pLabel);
     QVERIFY(pLabel->openExternalLinks());
-    const StartPage page = parseStartPage(pLabel->text());
+    const StartPageHtml page = parseStartPage(pLabel->text());
     QVERIFY2(!page.strImagePath.isEmpty(), qPrintable(pLabel->text()));
     QCOMPARE(QFileInfo(page.strImagePath).fileName(), QStringLiteral("blu.png"));
-    QCOMPARE(QFileInfo(page.strImagePath).absolutePath(), QFileInfo(MainWindow::startImageDir()).absoluteFilePath());
+    QCOMPARE(QFileInfo(page.strImagePath).absolutePath(),
+             QFileInfo(MainWindow::startImageDir()).absoluteFilePath());
 
     // Drawn at twice the nominal size; zooms up to 1.25 count as 1.
     const QSize sizeImage = QImageReader(page.strImagePath).size();
@@ -787,8 +843,8 @@ void TestMainWindow::startImageName()
 
 void TestMainWindow::germanTranslation()
 {
-    const QString strQm = NyResourceMgr::instance()->productResourceRoot()
-                          + QStringLiteral("/translations/reelhall_de.qm");
+    const QString strQm =
+        NyResourceMgr::instance()->productResourceRoot() + QStringLiteral("/translations/reelhall_de.qm");
     if (!QFile::exists(strQm))
         QSKIP("reelhall_de.qm is not built: there is no German translation to apply yet");
 
@@ -950,6 +1006,83 @@ void TestMainWindow::videoAreaRequests()
     emit pVideo->fullscreen();
     QCOMPARE(spyFullscreen.count(), 2);
     QVERIFY(!pVideo->isFullscreenMode());
+}
+
+void TestMainWindow::reportedStateShown_data()
+{
+    QTest::addColumn<int>("nState");
+    QTest::addColumn<bool>("bPlayShown");
+    QTest::addColumn<bool>("bPauseShown");
+    QTest::addColumn<bool>("bStopEnabled");
+    QTest::addColumn<bool>("bOpenEnabled");
+    QTest::addColumn<bool>("bVideoAreaShown");
+    QTest::addColumn<bool>("bEjectShown");
+    QTest::addColumn<bool>("bNextShown");
+
+    // From the idle window; a state that leaves a control alone keeps its
+    // start-up value.
+    QTest::newRow("opening") << toInt(PlayerState::Opening) << true << false << false << false << true
+                             << false << false;
+    QTest::newRow("playing") << toInt(PlayerState::Playing) << false << true << true << true << true << false
+                             << true;
+    QTest::newRow("paused") << toInt(PlayerState::Paused) << true << false << true << true << false << false
+                            << false;
+    QTest::newRow("started") << toInt(PlayerState::Started) << false << true << true << true << true << false
+                             << true;
+    QTest::newRow("idle") << toInt(PlayerState::Idle) << true << false << false << true << false << true
+                          << false;
+}
+
+void TestMainWindow::reportedStateShown()
+{
+    QFETCH(int, nState);
+    QFETCH(bool, bPlayShown);
+    QFETCH(bool, bPauseShown);
+    QFETCH(bool, bStopEnabled);
+    QFETCH(bool, bOpenEnabled);
+    QFETCH(bool, bVideoAreaShown);
+    QFETCH(bool, bEjectShown);
+    QFETCH(bool, bNextShown);
+
+    m_pWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pWindow));
+    Ui::MainWindow* pForm = m_pWindow->form();
+    m_pWindow->onstateChanged(nState);
+
+    QCOMPARE(pForm->btnPlay->isVisible(), bPlayShown);
+    QCOMPARE(pForm->btnPause->isVisible(), bPauseShown);
+    QCOMPARE(pForm->actionPlay->isVisible(), bPlayShown);
+    QCOMPARE(pForm->actionPause->isVisible(), bPauseShown);
+    QCOMPARE(pForm->btnStop->isEnabled(), bStopEnabled);
+    QCOMPARE(pForm->actionStop->isEnabled(), bStopEnabled);
+    QCOMPARE(pForm->actionOpen->isEnabled(), bOpenEnabled);
+    QCOMPARE(pForm->frmVideoPlayer->isVisible(), bVideoAreaShown);
+    QCOMPARE(pForm->frm_Start->isVisible(), !bVideoAreaShown);
+    QCOMPARE(pForm->btnEject->isVisible(), bEjectShown);
+    QCOMPARE(pForm->btnNext->isVisible(), bNextShown);
+    QCOMPARE(pForm->btnPrev->isVisible(), bNextShown);
+}
+
+void TestMainWindow::unknownStateChangesNothing_data()
+{
+    QTest::addColumn<int>("nBefore");
+    QTest::addColumn<int>("nState");
+    QTest::newRow("idle, -1") << toInt(PlayerState::Idle) << -1;
+    QTest::newRow("idle, 6") << toInt(PlayerState::Idle) << 6;
+    QTest::newRow("paused, 42") << toInt(PlayerState::Paused) << 42;
+    QTest::newRow("playing, 6") << toInt(PlayerState::Playing) << 6;
+}
+
+void TestMainWindow::unknownStateChangesNothing()
+{
+    QFETCH(int, nBefore);
+    QFETCH(int, nState);
+    m_pWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pWindow));
+    m_pWindow->onstateChanged(nBefore);
+    const QMap<QString, QPair<bool, bool>> mapBefore = controlStates(m_pWindow);
+    m_pWindow->onstateChanged(nState);
+    QCOMPARE(controlStates(m_pWindow), mapBefore);
 }
 
 RH_TEST_MAIN(TestMainWindow)

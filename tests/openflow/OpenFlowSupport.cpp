@@ -1,19 +1,18 @@
 #include "OpenFlowSupport.h"
 
+#include "Log.h"
+#include "NySettings.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MainWindow.h"
 #include "testenv.h"
-
-#include "Log.h"
-#include "NySettings.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QTest>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -51,7 +50,8 @@ void ModalCloser::onTick()
     }
 }
 
-ProgramLog::ProgramLog() : m_strPath(rhtest::testDataDir() + QStringLiteral("/openflow-%1.txt").arg(qApp->applicationPid()))
+ProgramLog::ProgramLog()
+    : m_strPath(rhtest::testDataDir() + QStringLiteral("/openflow-%1.txt").arg(qApp->applicationPid()))
 {
     QFile::remove(m_strPath);
     SetLogfile(QFile::encodeName(m_strPath).constData());
@@ -89,11 +89,11 @@ void ProgramLog::mark()
     m_nMark = QFileInfo(m_strPath).size();
 }
 
-bool waitForState(MainWindow* pWindow, int nState, int nTimeoutMs)
+bool waitForState(MainWindow* pWindow, PlayerState eState, int nTimeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (pWindow->player()->state() != nState) {
+    while (pWindow->player()->state() != toInt(eState)) {
         if (timer.elapsed() > nTimeoutMs)
             return false;
         QTest::qWait(20);
@@ -122,13 +122,17 @@ QString longClip()
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("ffmpeg"),
-                  {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-                   QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                   QStringLiteral("testsrc2=size=160x120:rate=5:duration=60"), QStringLiteral("-f"),
-                   QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=60"),
-                   QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:v"),
-                   QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
-                   QStringLiteral("-g"), QStringLiteral("5"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                  {QStringLiteral("-nostdin"),  QStringLiteral("-loglevel"),
+                   QStringLiteral("error"),     QStringLiteral("-y"),
+                   QStringLiteral("-f"),        QStringLiteral("lavfi"),
+                   QStringLiteral("-i"),        QStringLiteral("testsrc2=size=160x120:rate=5:duration=60"),
+                   QStringLiteral("-f"),        QStringLiteral("lavfi"),
+                   QStringLiteral("-i"),        QStringLiteral("sine=frequency=440:duration=60"),
+                   QStringLiteral("-pix_fmt"),  QStringLiteral("yuv420p"),
+                   QStringLiteral("-c:v"),      QStringLiteral("libx264"),
+                   QStringLiteral("-preset"),   QStringLiteral("ultrafast"),
+                   QStringLiteral("-g"),        QStringLiteral("5"),
+                   QStringLiteral("-c:a"),      QStringLiteral("aac"),
                    QStringLiteral("-shortest"), strTemp});
     if (!process.waitForFinished(120000) || process.exitCode() != 0) {
         qWarning("openflow: ffmpeg failed: %s", process.readAll().constData());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PlayerState.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -53,8 +55,8 @@ private:
     qint64 m_nMark = 0;
 };
 
-// Waits until the window's engine reports nState (generous, for a loaded machine).
-bool waitForState(MainWindow* pWindow, int nState, int nTimeoutMs = 20000);
+// Waits until the window's engine reports eState (generous, for a loaded machine).
+bool waitForState(MainWindow* pWindow, PlayerState eState, int nTimeoutMs = 20000);
 
 QVariant setting(const QString& strKey);
 QVariantMap resumePoints();

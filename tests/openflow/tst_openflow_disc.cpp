@@ -1,16 +1,15 @@
 // A DVD folder opened end to end with the real engine: what is stored, what
 // the playlist lists, how titles and chapters are navigated, and the stop.
+#include "NYGA.h"
+#include "NyResourceMgr.h"
 #include "OpenFlowSupport.h"
-
+#include "PlayListModelManage.h"
+#include "TestMedia.h"
+#include "engine/PlayerState.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MainWindow.h"
 #include "testenv.h"
-#include "TestMedia.h"
 #include "ui_MainWindow.h"
-
-#include "NYGA.h"
-#include "NyResourceMgr.h"
-#include "PlayListModelManage.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,8 +45,8 @@ QStringList playEvents()
     for (const QByteArray& baLine : listLines) {
         const QJsonObject event = QJsonDocument::fromJson(baLine).object();
         if (event.value(QStringLiteral("category")).toString() == QLatin1String("playbehavior"))
-            listEvents << event.value(QStringLiteral("action")).toString() + QLatin1Char(' ')
-                              + event.value(QStringLiteral("label")).toString();
+            listEvents << event.value(QStringLiteral("action")).toString() + QLatin1Char(' ') +
+                              event.value(QStringLiteral("label")).toString();
     }
     return listEvents;
 }
@@ -114,7 +113,7 @@ void TestOpenFlowDisc::cleanup()
 bool TestOpenFlowDisc::openDvd(const QString& strPath)
 {
     m_pWindow->openFileByName(strPath);
-    if (!waitForState(m_pWindow, 4, 30000))
+    if (!waitForState(m_pWindow, PlayerState::Started, 30000))
         return false;
     // The titles arrive with the length.
     QElapsedTimer timer;
@@ -177,7 +176,7 @@ void TestOpenFlowDisc::dvdBranch()
     QCOMPARE(listEvents.count(QStringLiteral("load_success dvd_folder")), 1);
 
     m_pWindow->onBtnStopClicked();
-    QCOMPARE(m_pWindow->player()->state(), 0);
+    QCOMPARE(m_pWindow->player()->state(), toInt(PlayerState::Idle));
     QVERIFY(!m_pWindow->isDiscOpened());
     QCOMPARE(m_pWindow->titleCount(), 0);
     QVERIFY(ui()->menuTitle->actions().isEmpty());
@@ -235,7 +234,7 @@ void TestOpenFlowDisc::autoPlayPath()
     QVERIFY(!m_pWindow->openAutoPlayPath(QDir::homePath()));
     QVERIFY(m_pWindow->openAutoPlayPath(m_strDvd));
     QCOMPARE(m_pLog->lines(QStringLiteral("startApp")), QStringList{m_strDvd});
-    QVERIFY(waitForState(m_pWindow, 4, 30000));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started, 30000));
 
     // Each path is taken once; another path to the disc that plays is not opened.
     QVERIFY(!m_pWindow->openAutoPlayPath(m_strDvd));

@@ -7,6 +7,7 @@
 #include "OpenFlowSupport.h"
 #include "PlayListModelManage.h"
 #include "TestMedia.h"
+#include "engine/PlayerState.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MainWindow.h"
 #include "testenv.h"
@@ -139,7 +140,7 @@ void TestOpenFlowPresentation::cleanup()
 bool TestOpenFlowPresentation::openAndStart(const QString& strPath)
 {
     m_pWindow->openFileByName(strPath);
-    if (!waitForState(m_pWindow, 4))
+    if (!waitForState(m_pWindow, PlayerState::Started))
         return false;
     QElapsedTimer timer;
     timer.start();
@@ -199,7 +200,7 @@ void TestOpenFlowPresentation::resumePointWhenLeft()
 
     QVERIFY(openAndStart(m_strLong));
     m_pWindow->onBtnPauseClicked();
-    QVERIFY(waitForState(m_pWindow, 3));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Paused));
     userSeek(nLeftAt);
     QTRY_COMPARE_WITH_TIMEOUT(ui()->lblPlayPosition->text(), QStringLiteral("00:00:%1").arg(nLeftAt), 10000);
     QCOMPARE(ui()->playSeekingBar->value(), nLeftAt);
@@ -208,10 +209,10 @@ void TestOpenFlowPresentation::resumePointWhenLeft()
 
     if (bByStop) {
         m_pWindow->onBtnStopClicked();
-        QCOMPARE(m_pWindow->player()->state(), 0);
+        QCOMPARE(m_pWindow->player()->state(), toInt(PlayerState::Idle));
     } else {
         m_pWindow->openFileByName(m_strShort);
-        QVERIFY(waitForState(m_pWindow, 4));
+        QVERIFY(waitForState(m_pWindow, PlayerState::Started));
     }
     const QVariantMap mapPoints = resumePoints();
     QCOMPARE(mapPoints.contains(m_strLong), fStored > 0.0f);
@@ -243,9 +244,9 @@ void TestOpenFlowPresentation::resumePointAppliedOnce()
     userSeek(5);
     QTRY_COMPARE_WITH_TIMEOUT(ui()->lblPlayPosition->text(), QStringLiteral("00:00:05"), 10000);
     m_pWindow->onBtnPauseClicked();
-    QVERIFY(waitForState(m_pWindow, 3));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Paused));
     m_pWindow->onBtnPlayClicked();
-    QVERIFY(waitForState(m_pWindow, 2));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Playing));
     QTest::qWait(500);
     QVERIFY2(ui()->playSeekingBar->value() < 10, qPrintable(ui()->lblPlayPosition->text()));
 }
@@ -254,7 +255,7 @@ void TestOpenFlowPresentation::startPointWaitsForTheLength()
 {
     QVERIFY(openAndStart(m_strLong));
     m_pWindow->onBtnStopClicked();
-    QCOMPARE(m_pWindow->player()->state(), 0);
+    QCOMPARE(m_pWindow->player()->state(), toInt(PlayerState::Idle));
     // The key stays, the length is gone: a point cannot be judged yet.
     QCOMPARE(m_pWindow->resumeKey(), m_strLong);
     QCOMPARE(m_pWindow->mediaLength(), 0.0f);
@@ -283,7 +284,7 @@ void TestOpenFlowPresentation::transport()
 
     // The one shortcut toggles.
     m_pWindow->onChoosePlayOrPause();
-    QVERIFY(waitForState(m_pWindow, 3));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Paused));
     QVERIFY(ui()->btnPlay->isVisible() && !ui()->btnPause->isVisible());
     QVERIFY(ui()->actionPlay->isVisible() && !ui()->actionPause->isVisible());
 
@@ -291,7 +292,7 @@ void TestOpenFlowPresentation::transport()
     userSeek(5);
     QTRY_COMPARE_WITH_TIMEOUT(ui()->lblPlayPosition->text(), QStringLiteral("00:00:05"), 10000);
     ui()->actionForward->trigger();
-    QCOMPARE(m_pWindow->player()->state(), 3);
+    QCOMPARE(m_pWindow->player()->state(), toInt(PlayerState::Paused));
     QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() >= 34, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(ui()->lblPlayPosition->text(),
                               QStringLiteral("00:00:%1").arg(ui()->playSeekingBar->value()), 10000);
@@ -299,11 +300,11 @@ void TestOpenFlowPresentation::transport()
     QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() < 10, 10000);
 
     m_pWindow->onChoosePlayOrPause();
-    QVERIFY(waitForState(m_pWindow, 2));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Playing));
     QVERIFY(ui()->btnPause->isVisible());
 
     m_pWindow->onBtnStopClicked();
-    QCOMPARE(m_pWindow->player()->state(), 0);
+    QCOMPARE(m_pWindow->player()->state(), toInt(PlayerState::Idle));
     QVERIFY(ui()->frm_Start->isVisible() && !ui()->frmVideoPlayer->isVisible());
     QVERIFY(!ui()->btnNext->isVisible() && !ui()->btnPrev->isVisible());
     QVERIFY(!ui()->playSeekingBar->isEnabled());
@@ -332,11 +333,11 @@ void TestOpenFlowPresentation::fastViewControls()
     const QString strPath = copyAs(strSource, m_dir.path(), strName);
     QVERIFY(!strPath.isEmpty());
     m_pWindow->openFileByName(strPath);
-    QVERIFY(waitForState(m_pWindow, 4));
-    for (int nState : {4, 3}) {
-        if (nState == 3) {
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started));
+    for (PlayerState eState : {PlayerState::Started, PlayerState::Paused}) {
+        if (eState == PlayerState::Paused) {
             m_pWindow->onBtnPauseClicked();
-            QVERIFY(waitForState(m_pWindow, 3));
+            QVERIFY(waitForState(m_pWindow, PlayerState::Paused));
         }
         QCOMPARE(ui()->btnForward->isVisible(), bFastView);
         QCOMPARE(ui()->btnBackward->isVisible(), bFastView);
@@ -379,7 +380,7 @@ void TestOpenFlowPresentation::volumeControls()
 void TestOpenFlowPresentation::endWithoutPlaylist()
 {
     QVERIFY(openAndStart(m_strShort));
-    QVERIFY(waitForState(m_pWindow, 0, 30000));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Idle, 30000));
     QVERIFY(ui()->frm_Start->isVisible());
     QCOMPARE(ui()->lblDuration->text(), QStringLiteral("--:--:--"));
     QVERIFY(!resumePoints().contains(m_strShort));
@@ -395,10 +396,10 @@ void TestOpenFlowPresentation::endWithNextInPlaylist()
     pModel->addFiles({strFirst, strSecond});
 
     m_pWindow->openPlaylistFileByName(strFirst);
-    QVERIFY(waitForState(m_pWindow, 4));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started));
     // At the end the next item opens after the playlist delay.
     QTRY_COMPARE_WITH_TIMEOUT(opens(), (QStringList{strFirst, strSecond}), 30000);
-    QVERIFY(waitForState(m_pWindow, 4));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started));
     QCOMPARE(m_pWindow->currentMediaPath(), strSecond);
     QCOMPARE(pModel->currentPath(), strSecond);
 }
@@ -416,7 +417,7 @@ void TestOpenFlowPresentation::brokenFile()
     QVERIFY(!strSource.isEmpty());
     m_pWindow->openFileByName(strSource);
     QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->boxes(), QStringList{"File loading failed."}, 20000);
-    QVERIFY(waitForState(m_pWindow, 0));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Idle));
     QVERIFY(ui()->frm_Start->isVisible());
     QVERIFY(ui()->actionOpen->isEnabled() && ui()->actionLode_Disc->isEnabled());
     QVERIFY(ui()->menuRecent_File->isEnabled());
@@ -491,7 +492,7 @@ void TestOpenFlowPresentation::folderWithoutDisc()
     QCOMPARE(opens(), QStringList{strFolder});
     QCOMPARE(ui()->btnNavPanel->isVisible(), !bMenuButtonHidden);
     // The engine was not asked to open anything.
-    QCOMPARE(m_pWindow->player()->state(), 0);
+    QCOMPARE(m_pWindow->player()->state(), toInt(PlayerState::Idle));
     QVERIFY(m_pWindow->player()->currentMrl().isEmpty());
     QVERIFY(!m_pWindow->isDiscOpened());
 }
@@ -501,7 +502,8 @@ void TestOpenFlowPresentation::invalidFolderLeavesPlaybackAlone()
     QVERIFY(openAndStart(m_strLong));
     m_pWindow->openFileByName(m_dir.path());
     QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->boxes(), QStringList{"Invalid Blu-ray file."}, 10000);
-    QVERIFY(m_pWindow->player()->state() == 4 || m_pWindow->player()->state() == 2);
+    QVERIFY(m_pWindow->player()->state() == toInt(PlayerState::Started) ||
+            m_pWindow->player()->state() == toInt(PlayerState::Playing));
     QCOMPARE(m_pWindow->currentMediaPath(), m_strLong);
     QCOMPARE(m_pWindow->resumeKey(), m_strLong);
     QVERIFY(ui()->frmVideoPlayer->isVisible());
@@ -517,7 +519,7 @@ void TestOpenFlowPresentation::playWhenStopped()
 
     m_pWindow->rememberOpenedMedia(m_strShort);
     m_pWindow->onBtnPlayClicked();
-    QVERIFY(waitForState(m_pWindow, 4));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started));
     QCOMPARE(opens(), QStringList{m_strShort});
     QCOMPARE(m_pCloser->fileDialogs(), 1);
 }
@@ -611,7 +613,7 @@ void TestOpenFlowPresentation::closeSaves()
     ui()->btnSpeakerOn->click();
 
     m_pWindow->procWindowClose();
-    QCOMPARE(m_pWindow->player()->state(), 0);
+    QCOMPARE(m_pWindow->player()->state(), toInt(PlayerState::Idle));
     if (bPlaying) {
         // The window goes: no start page flashes up.
         QVERIFY(ui()->frmVideoPlayer->isVisible());

@@ -1,18 +1,17 @@
 // Every way a request reaches the window: each runs after its caller has
 // returned, exactly once, and a later request replaces an earlier one.
-#include "OpenFlowSupport.h"
-
-#include "app/HandOver.h"
-#include "engine/QVlcPlayer.h"
-#include "mainwindow/MainWindow.h"
-#include "testenv.h"
-#include "TestMedia.h"
-#include "ui_MainWindow.h"
-#include "widgets/FrmWaiting.h"
-
 #include "NyProductInfo.h"
 #include "NyResourceMgr.h"
 #include "NySingleInstance.h"
+#include "OpenFlowSupport.h"
+#include "TestMedia.h"
+#include "engine/PlayerState.h"
+#include "engine/QVlcPlayer.h"
+#include "handover/HandOver.h"
+#include "mainwindow/MainWindow.h"
+#include "testenv.h"
+#include "ui_MainWindow.h"
+#include "widgets/FrmWaiting.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -26,7 +25,8 @@ namespace {
 
 QString handOverKey()
 {
-    return HandOver::channelPath(NySingleInstance::sessionFolder(), NyProductInfo::instance()->GUID(QString()));
+    return HandOver::channelPath(NySingleInstance::sessionFolder(),
+                                 NyProductInfo::instance()->GUID(QString()));
 }
 
 } // namespace
@@ -125,7 +125,7 @@ void TestOpenFlowRequests::requestsBeforeTheRun()
     QVERIFY(opens().isEmpty());
     QCOMPARE(m_pWindow->pendingPath(), strExpected);
 
-    QVERIFY(waitForState(m_pWindow, 4));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started));
     QCOMPARE(opens(), QStringList{strExpected});
     QCOMPARE(m_pWindow->player()->currentMrl(), QVlcPlayer::fileMrl(strExpected));
     QCOMPARE(m_pWindow->recentFiles().first(), strExpected);
@@ -140,7 +140,7 @@ void TestOpenFlowRequests::playlistRequestTakesOverPendingOpen()
     QCOMPARE(opens(), QStringList{m_strB});
     QVERIFY(m_pWindow->isFromPlaylist());
 
-    QVERIFY(waitForState(m_pWindow, 4));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started));
     // The file request that was waiting does not open anything afterwards.
     QCOMPARE(opens(), QStringList{m_strB});
     QCOMPARE(m_pWindow->currentMediaPath(), m_strB);
@@ -173,7 +173,7 @@ void TestOpenFlowRequests::delayedPlaylistRequests()
     QVERIFY2(nOpenedAt >= 1900, qPrintable(QString::number(nOpenedAt)));
     QVERIFY2(nOpenedAt - nSecondAt < 1900, qPrintable(QString::number(nOpenedAt - nSecondAt)));
 
-    QVERIFY(waitForState(m_pWindow, 4));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started));
     QCOMPARE(opens(), QStringList{m_strB});
 }
 
@@ -185,7 +185,7 @@ void TestOpenFlowRequests::dropOpensTheFirstFile()
     QCOMPARE(dragAndDrop(&mime), (QList<Qt::DropAction>{Qt::CopyAction, Qt::CopyAction, Qt::CopyAction}));
     QVERIFY(opens().isEmpty());
 
-    QVERIFY(waitForState(m_pWindow, 4));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started));
     QCOMPARE(opens(), QStringList{m_strC});
     QVERIFY(!m_pWindow->recentFiles().contains(m_strA));
     QVERIFY(!m_pWindow->recentFiles().contains(m_strB));
@@ -195,12 +195,12 @@ void TestOpenFlowRequests::dropWhileOpening()
 {
     // The engine reports an open in progress: the drop shows the ignore
     // action, and still opens.
-    m_pWindow->player()->setState(1);
+    m_pWindow->player()->setState(toInt(PlayerState::Opening));
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(m_strB)});
     QCOMPARE(dragAndDrop(&mime), (QList<Qt::DropAction>{Qt::CopyAction, Qt::IgnoreAction, Qt::IgnoreAction}));
 
-    QVERIFY(waitForState(m_pWindow, 4));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started));
     QCOMPARE(opens(), QStringList{m_strB});
 }
 
@@ -278,7 +278,7 @@ void TestOpenFlowRequests::reinitOnEveryOpen()
     m_pWindow->openFileByName(m_strA);
     // The animation is up before the slow part starts.
     QVERIFY(m_pWindow->findChild<FrmWaiting*>()->isVisible());
-    QVERIFY(waitForState(m_pWindow, 4));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started));
     QCOMPARE(m_pLog->count(strModule, strReinit), 1);
 
     // The flag stays: the next open re-creates the engine again, and the
@@ -286,7 +286,7 @@ void TestOpenFlowRequests::reinitOnEveryOpen()
     m_pWindow->player()->setDeinterlace(true, QStringLiteral("yadif"));
     m_pWindow->openFileByName(m_strB);
     QTRY_COMPARE_WITH_TIMEOUT(m_pLog->count(QStringLiteral("onOpenFile"), m_strB), 1, 10000);
-    QVERIFY(waitForState(m_pWindow, 4));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started));
     QCOMPARE(m_pLog->count(strModule, strReinit), 2);
     bool bDeinterlace = false;
     QString strMode;
@@ -297,7 +297,7 @@ void TestOpenFlowRequests::reinitOnEveryOpen()
     m_pWindow->setNeedReinit(false);
     m_pWindow->openFileByName(m_strC);
     QTRY_COMPARE_WITH_TIMEOUT(m_pLog->count(QStringLiteral("onOpenFile"), m_strC), 1, 10000);
-    QVERIFY(waitForState(m_pWindow, 4));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started));
     QCOMPARE(m_pLog->count(strModule, strReinit), 2);
 }
 

@@ -1,8 +1,8 @@
 // The value rules of the main window: time texts, resume arithmetic, path
 // kinds, hand-over strings, the recent list and disc navigation.
-#include "mainwindow/PlaybackRules.h"
+#include "engine/PlayerState.h"
 #include "mainwindow/MainWindow.h"
-
+#include "mainwindow/PlaybackRules.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -18,12 +18,12 @@ Q_DECLARE_METATYPE(PlaybackRules::DiscPosition)
 
 namespace {
 
-DiscPosition disc(int nState, int nTitle, int nChapter, int nTitleCount, int nChapterCount, bool bDvd,
+DiscPosition disc(PlayerState eState, int nTitle, int nChapter, int nTitleCount, int nChapterCount, bool bDvd,
                   bool bMenuShown = false)
 {
     DiscPosition pos;
     pos.bDiscOpened = true;
-    pos.nState = nState;
+    pos.eState = eState;
     pos.nTitle = nTitle;
     pos.nChapter = nChapter;
     pos.nTitleCount = nTitleCount;
@@ -190,7 +190,8 @@ void TestPlaybackRules::pathKinds()
     QCOMPARE(classifyPath(dir.filePath(QStringLiteral("gone.mp4")), false), PathKind::Nothing);
     QCOMPARE(classifyPath(QString(), false), PathKind::Nothing);
     // An address is opened whatever the file system says.
-    QCOMPARE(classifyPath(QStringLiteral("https://example.invalid/live.m3u8"), true), PathKind::FileOrAddress);
+    QCOMPARE(classifyPath(QStringLiteral("https://example.invalid/live.m3u8"), true),
+             PathKind::FileOrAddress);
 }
 
 void TestPlaybackRules::discTexts()
@@ -214,11 +215,16 @@ void TestPlaybackRules::handOverPath_data()
 {
     QTest::addColumn<QString>("strText");
     QTest::addColumn<QString>("strPath");
-    QTest::newRow("plain path") << "/m/clip.mp4" << "/m/clip.mp4";
-    QTest::newRow("quoted folder that ended in a separator") << "/m/DVD/\"" << "/m/DVD/";
-    QTest::newRow("backslash then quote") << "C:\\DVD\\\"" << "C:\\DVD\\";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("blanks only") << "   " << "";
+    QTest::newRow("plain path") << "/m/clip.mp4"
+                                << "/m/clip.mp4";
+    QTest::newRow("quoted folder that ended in a separator") << "/m/DVD/\""
+                                                             << "/m/DVD/";
+    QTest::newRow("backslash then quote") << "C:\\DVD\\\""
+                                          << "C:\\DVD\\";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("blanks only") << "   "
+                                 << "";
     QTest::newRow("the reader's empty marker") << QString() << "";
 }
 
@@ -295,30 +301,29 @@ void TestPlaybackRules::navigationEnabling_data()
     QTest::addColumn<QList<Switch>>("listExpected");
 
     DiscPosition plain;
-    plain.nState = 4;
-    QTest::newRow("plain media leaves the buttons")
-        << plain << QList<Switch>{Off, Off, Off, Off, K, K, K, K};
+    plain.eState = PlayerState::Started;
+    QTest::newRow("plain media leaves the buttons") << plain << QList<Switch>{Off, Off, Off, Off, K, K, K, K};
     DiscPosition stopped;
     QTest::newRow("stopped") << stopped << QList<Switch>{Off, Off, Off, Off, Off, Off, Off, Off};
 
-    QTest::newRow("DVD menu title")
-        << disc(4, 0, 0, 3, 1, true) << QList<Switch>{Off, Off, Off, Off, Off, Off, Off, Off};
+    QTest::newRow("DVD menu title") << disc(PlayerState::Started, 0, 0, 3, 1, true)
+                                    << QList<Switch>{Off, Off, Off, Off, Off, Off, Off, Off};
     QTest::newRow("DVD title 1 chapter 0")
-        << disc(4, 1, 0, 3, 3, true) << QList<Switch>{On, On, Off, On, Off, On, Off, On};
+        << disc(PlayerState::Started, 1, 0, 3, 3, true) << QList<Switch>{On, On, Off, On, Off, On, Off, On};
     QTest::newRow("DVD title 1 middle chapter")
-        << disc(4, 1, 1, 3, 3, true) << QList<Switch>{On, On, On, On, On, On, On, On};
+        << disc(PlayerState::Started, 1, 1, 3, 3, true) << QList<Switch>{On, On, On, On, On, On, On, On};
     QTest::newRow("DVD last chapter of the last title")
-        << disc(4, 2, 0, 3, 1, true) << QList<Switch>{On, Off, Off, Off, On, Off, On, Off};
+        << disc(PlayerState::Started, 2, 0, 3, 1, true) << QList<Switch>{On, Off, Off, Off, On, Off, On, Off};
     QTest::newRow("Blu-ray title 0 chapter 0")
-        << disc(4, 0, 0, 2, 4, false) << QList<Switch>{Off, On, Off, On, Off, On, Off, On};
+        << disc(PlayerState::Started, 0, 0, 2, 4, false) << QList<Switch>{Off, On, Off, On, Off, On, Off, On};
     QTest::newRow("Blu-ray title 1 chapter 0")
-        << disc(4, 1, 0, 2, 4, false) << QList<Switch>{On, Off, Off, On, On, On, On, On};
+        << disc(PlayerState::Started, 1, 0, 2, 4, false) << QList<Switch>{On, Off, Off, On, On, On, On, On};
     QTest::newRow("last chapter with a title after it")
-        << disc(3, 0, 3, 2, 4, false) << QList<Switch>{Off, On, On, On, On, On, On, On};
-    QTest::newRow("menu view shows")
-        << disc(4, 1, 2, 3, 4, false, true) << QList<Switch>{Off, Off, Off, Off, Off, Off, Off, Off};
+        << disc(PlayerState::Paused, 0, 3, 2, 4, false) << QList<Switch>{Off, On, On, On, On, On, On, On};
+    QTest::newRow("menu view shows") << disc(PlayerState::Started, 1, 2, 3, 4, false, true)
+                                     << QList<Switch>{Off, Off, Off, Off, Off, Off, Off, Off};
     QTest::newRow("title not listed")
-        << disc(4, 5, 1, 3, -1, false) << QList<Switch>{On, On, K, K, K, K, K, K};
+        << disc(PlayerState::Started, 5, 1, 3, -1, false) << QList<Switch>{On, On, K, K, K, K, K, K};
 }
 
 void TestPlaybackRules::navigationEnabling()
@@ -340,13 +345,13 @@ void TestPlaybackRules::navigationSteps_data()
     const int N = NavigationStep::None;
     const int T = NavigationStep::Title;
     const int C = NavigationStep::Chapter;
-    QTest::newRow("middle chapter") << disc(4, 1, 1, 3, 3, true)
+    QTest::newRow("middle chapter") << disc(PlayerState::Started, 1, 1, 3, 3, true)
                                     << QList<int>{C, 2, C, 0, C, 2, C, 0, T, 2, T, 0};
-    QTest::newRow("first chapter") << disc(4, 1, 0, 3, 3, true)
+    QTest::newRow("first chapter") << disc(PlayerState::Started, 1, 0, 3, 3, true)
                                    << QList<int>{C, 1, T, 0, C, 1, C, 0, T, 2, T, 0};
-    QTest::newRow("last chapter of the last title") << disc(4, 2, 2, 3, 3, false)
-                                                    << QList<int>{N, -1, C, 1, N, -1, C, 1, N, -1, T, 1};
-    QTest::newRow("no chapter, first title") << disc(4, 0, -1, 2, 0, false)
+    QTest::newRow("last chapter of the last title")
+        << disc(PlayerState::Started, 2, 2, 3, 3, false) << QList<int>{N, -1, C, 1, N, -1, C, 1, N, -1, T, 1};
+    QTest::newRow("no chapter, first title") << disc(PlayerState::Started, 0, -1, 2, 0, false)
                                              << QList<int>{T, 1, N, -1, N, -1, N, -1, T, 1, N, -1};
 }
 
@@ -354,8 +359,9 @@ void TestPlaybackRules::navigationSteps()
 {
     QFETCH(DiscPosition, pos);
     QFETCH(QList<int>, listSteps);
-    const QList<NavigationStep> listGot{nextStep(pos),        previousStep(pos),     nextChapterStep(pos),
-                                        previousChapterStep(pos), nextTitleStep(pos), previousTitleStep(pos)};
+    const QList<NavigationStep> listGot{nextStep(pos),        previousStep(pos),
+                                        nextChapterStep(pos), previousChapterStep(pos),
+                                        nextTitleStep(pos),   previousTitleStep(pos)};
     QList<int> listFlat;
     for (const NavigationStep& step : listGot)
         listFlat << int(step.eKind) << step.nIndex;
@@ -371,8 +377,10 @@ void TestPlaybackRules::blurayResumeKey_data()
     const QString strAbc = QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d");
     const QString strAbcd = QStringLiteral("81fe8bfe87576c3ecb22426f8e57847382917acf");
     QTest::newRow("BDMV") << "abc" << QString() << strAbc;
-    QTest::newRow("BDAV with data wins") << "abc" << "abcd" << strAbcd;
-    QTest::newRow("empty BDAV is no BDAV") << "abc" << "" << strAbc;
+    QTest::newRow("BDAV with data wins") << "abc"
+                                         << "abcd" << strAbcd;
+    QTest::newRow("empty BDAV is no BDAV") << "abc"
+                                           << "" << strAbc;
     QTest::newRow("index unreadable") << QString() << QString() << QString();
 }
 

@@ -74,12 +74,12 @@ void TestKeepAwakeWindow::followsVideoPlayback()
     QVERIFY(m_pFake->m_listInhibits.isEmpty());
 
     m_pWindow->openFileByName(strClip);
-    QVERIFY(openflow::waitForState(m_pWindow, 4));
+    QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Started));
     QTRY_COMPARE_WITH_TIMEOUT(m_pFake->m_listHeld.size(), 1, 20000);
     QCOMPARE(m_pFake->m_listInhibits.size(), 1);
 
     m_pWindow->player()->pause();
-    QVERIFY(openflow::waitForState(m_pWindow, 3));
+    QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Paused));
     QTRY_VERIFY_WITH_TIMEOUT(m_pFake->m_listHeld.isEmpty(), 20000);
 
     m_pWindow->player()->play();
@@ -87,7 +87,7 @@ void TestKeepAwakeWindow::followsVideoPlayback()
     QCOMPARE(m_pFake->m_listInhibits.size(), 2);
 
     m_pWindow->player()->stop();
-    QVERIFY(openflow::waitForState(m_pWindow, 0));
+    QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Idle));
     QTRY_VERIFY_WITH_TIMEOUT(m_pFake->m_listHeld.isEmpty(), 20000);
     // Every cookie granted was handed back, each once.
     QCOMPARE(m_pFake->m_listUnInhibits.size(), 2);
@@ -99,7 +99,7 @@ void TestKeepAwakeWindow::audioOnlyKeepsNothing()
     QVERIFY(!strAudio.isEmpty());
     QSignalSpy tracks(m_pWindow->player(), SIGNAL(trackInfoChanged()));
     m_pWindow->openFileByName(strAudio);
-    QVERIFY(openflow::waitForState(m_pWindow, 4));
+    QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Started));
     QTRY_VERIFY_WITH_TIMEOUT(tracks.count() > 0, 20000);
     QVERIFY(settle());
     QVERIFY(m_pFake->m_listInhibits.isEmpty());

@@ -1,14 +1,14 @@
-// What the window keeps across runs: recent files, resume points, the last
-// folders, the deinterlace mode, and the preferences flow.
-#include "MainWindow.h"
-#include "ui_MainWindow.h"
+#include "MediaHistory.h"
 
-#include "engine/QVlcPlayer.h"
-#include "mainwindow/PlaybackRules.h"
 #include "Log.h"
 #include "NyResourceMgr.h"
 #include "NySettings.h"
 #include "PlayListModelManage.h"
+#include "engine/QVlcPlayer.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MediaSession.h"
+#include "mainwindow/PlaybackRules.h"
+#include "ui_MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +17,6 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace {
 
@@ -50,7 +49,13 @@ QString menuText(const QString& strText)
 
 } // namespace
 
-QString MainWindow::lastSelectedVideoFilePath() const
+MediaHistory::MediaHistory(MainWindow* pWindow)
+    : QObject(pWindow), ui(pWindow->form()), m_pPlayer(pWindow->player()), m_media(pWindow->media()),
+      m_pWindow(pWindow)
+{
+}
+
+QString MediaHistory::lastSelectedVideoFilePath() const
 {
     const QString strPath = setting("Edit/LastVideoFilePath", QString()).toString();
     if (!strPath.isEmpty())
@@ -58,12 +63,12 @@ QString MainWindow::lastSelectedVideoFilePath() const
     return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation) + QLatin1Char('/');
 }
 
-void MainWindow::setLastSelectedVideoFilePath(const QString& strFilePath)
+void MediaHistory::setLastSelectedVideoFilePath(const QString& strFilePath)
 {
     setSetting("Edit/LastVideoFilePath", strFilePath);
 }
 
-QString MainWindow::lastSelectedDiscFilePath() const
+QString MediaHistory::lastSelectedDiscFilePath() const
 {
     const QString strPath = setting("Edit/LastDiscFilePath", QString()).toString();
     if (!strPath.isEmpty() && QFileInfo::exists(strPath))
@@ -71,40 +76,45 @@ QString MainWindow::lastSelectedDiscFilePath() const
     return QDir::rootPath();
 }
 
-void MainWindow::setLastSelectedDiscFilePath(const QString& strFilePath)
+void MediaHistory::setLastSelectedDiscFilePath(const QString& strFilePath)
 {
     setSetting("Edit/LastDiscFilePath", strFilePath);
 }
 
-void MainWindow::loadRecentFiles()
+void MediaHistory::loadRecentFiles()
 {
     m_listRecentFiles.clear();
     m_nRecentCount = qBound(0, setting("RecentFile/Count", 10).toInt(), kMaxRecentCount);
     for (int i = 0; i < m_nRecentCount; ++i)
-        m_listRecentFiles.append(NySettings::instance()->applicationParam(recentKey(i), QString()).toString());
+        m_listRecentFiles.append(
+            NySettings::instance()->applicationParam(recentKey(i), QString()).toString());
 }
 
-void MainWindow::onMenuRecent_FileAboutToShow()
+bool MediaHistory::hasRecentHead() const
 {
-    if (productSwitch("enableVideoInput") != 1)
-        return;
+    return PlaybackRules::hasRecentHead(m_listRecentFiles);
+}
+
+void MediaHistory::fillRecentMenu()
+{
     ui->menuRecent_File->clear();
     const QFontMetrics metrics(QApplication::font());
     const int nWidth = int(kRecentNameWidth * NyResourceMgr::instance()->getZoomDPI());
     const QStringList listEntries = PlaybackRules::recentMenuEntries(m_listRecentFiles, m_nRecentCount);
     for (const QString& strEntry : listEntries) {
-        QAction* pAction = ui->menuRecent_File->addAction(menuText(metrics.elidedText(strEntry, Qt::ElideLeft, nWidth)));
+        QAction* pAction =
+            ui->menuRecent_File->addAction(menuText(metrics.elidedText(strEntry, Qt::ElideLeft, nWidth)));
         pAction->setToolTip(strEntry);
-        connect(pAction, SIGNAL(triggered()), this, SLOT(actionOpenRecFile()));
+        connect(pAction, SIGNAL(triggered()), m_pWindow, SLOT(actionOpenRecFile()));
     }
-    if (PlaybackRules::hasRecentHead(m_listRecentFiles)) {
+    if (hasRecentHead()) {
         ui->menuRecent_File->addSeparator();
-        QAction* pClear = ui->menuRecent_File->addAction(tr("Clear"));
-        connect(pClear, SIGNAL(triggered()), this, SLOT(actionClear()));
+        QAction* pClear = ui->menuRecent_File->addAction(MainWindow::tr("Clear"));
+        connect(pClear, SIGNAL(triggered()), m_pWindow, SLOT(actionClear()));
     }
 }
 
-void MainWindow::actionClear()
+void MediaHistory::clearRecentFiles()
 {
     ui->menuRecent_File->clear();
     {
@@ -116,14 +126,14 @@ void MainWindow::actionClear()
     ui->menuRecent_File->setEnabled(false);
 }
 
-void MainWindow::rememberOpenedMedia(const QString& strPath)
+void MediaHistory::rememberOpenedMedia(const QString& strPath)
 {
     m_listRecentFiles = PlaybackRules::withRecentHead(m_listRecentFiles, strPath);
-    m_strCurMediaPath = strPath;
-    PlayListModelManage::instance()->onAddRecentPlayListMediaData(strPath, !m_bFromPlaylist);
+    m_media.m_strCurMediaPath = strPath;
+    PlayListModelManage::instance()->onAddRecentPlayListMediaData(strPath, !m_media.m_bFromPlaylist);
 }
 
-void MainWindow::saveRecentFiles()
+void MediaHistory::saveRecentFiles()
 {
     // The list is one change: a kill leaves the old list or the new one.
     NySettingsBatch batch;
@@ -131,40 +141,44 @@ void MainWindow::saveRecentFiles()
         NySettings::instance()->setApplicationParam(recentKey(i), m_listRecentFiles.at(i));
 }
 
-float MainWindow::resumePoint(const QString& strKey)
+void MediaHistory::loadResumePoints()
 {
     if (m_mapResumePoints.isEmpty())
         m_mapResumePoints = setting("Continue/Points", m_mapResumePoints).toMap();
+}
+
+float MediaHistory::resumePoint(const QString& strKey)
+{
+    loadResumePoints();
     return m_mapResumePoints.value(strKey, 0.0f).toFloat();
 }
 
-void MainWindow::saveResumePoint(const QString& strKey, float fSeconds)
+void MediaHistory::saveResumePoint(const QString& strKey, float fSeconds)
 {
     if (strKey.isEmpty())
         return;
     // The whole map is written: it must hold the stored points first.
-    if (m_mapResumePoints.isEmpty())
-        m_mapResumePoints = setting("Continue/Points", m_mapResumePoints).toMap();
+    loadResumePoints();
     m_mapResumePoints = PlaybackRules::withResumePoint(m_mapResumePoints, strKey, fSeconds);
     setSetting("Continue/Points", m_mapResumePoints);
 }
 
-void MainWindow::onInitStartPoint()
+void MediaHistory::applyStartPoint()
 {
-    const float fPoint = resumePoint(m_strResumeKey);
-    if (fPoint <= 0.0f || !m_pPlayer)
+    const float fPoint = resumePoint(m_media.m_strResumeKey);
+    if (fPoint <= 0.0f)
         return;
     // Without the length the point cannot be judged; the Started report
     // asks again once it is known.
-    if (m_fLength <= 0.0f)
+    if (m_media.m_fLength <= 0.0f)
         return;
-    saveResumePoint(m_strResumeKey, 0.0f);
-    const float fStart = PlaybackRules::startPointFor(fPoint, ui->playSeekingBar->value(), m_fLength);
-    Log("onInitStartPoint", 1, "resume at %.0f of %.0f", double(fStart), double(m_fLength));
+    saveResumePoint(m_media.m_strResumeKey, 0.0f);
+    const float fStart = PlaybackRules::startPointFor(fPoint, ui->playSeekingBar->value(), m_media.m_fLength);
+    Log("onInitStartPoint", 1, "resume at %.0f of %.0f", double(fStart), double(m_media.m_fLength));
     m_pPlayer->seek(fStart);
 }
 
-void MainWindow::restoreDeinterlaceMode()
+void MediaHistory::restoreDeinterlaceMode()
 {
     const QString strMode = setting("Preview/DeinterlaceMode", QStringLiteral("blend")).toString();
     if (strMode == QLatin1String("disable"))
@@ -173,32 +187,12 @@ void MainWindow::restoreDeinterlaceMode()
         m_pPlayer->setDeinterlace(true, strMode);
 }
 
-void MainWindow::saveDeinterlaceMode()
+void MediaHistory::saveDeinterlaceMode()
 {
     bool bEnabled = false;
     QString strMode;
     if (!m_pPlayer->deinterlace(&bEnabled, &strMode))
         return;
-    setSetting("Preview/DeinterlaceMode", bEnabled && !strMode.isEmpty() ? strMode : QStringLiteral("disable"));
-}
-
-void MainWindow::onActionPreferencesClicked()
-{
-    m_bNeedReinit = false;
-    const int nPassthrough = setting("AudioPassthrough", 0).toInt();
-    if (execPreferencesDialog()) {
-        m_bNeedReinit = setting("AudioPassthrough", 0).toInt() != nPassthrough;
-        Log("onActionPreferencesClicked", 1, "NeedReInitlibVLC %d", m_bNeedReinit ? 1 : 0);
-    }
-    const bool bAutoRun = setting("AutoRun", false).toBool();
-    if (bAutoRun && !m_pAutoPlayTimer->isActive())
-        m_pAutoPlayTimer->start();
-    else if (!bAutoRun && m_pAutoPlayTimer->isActive())
-        m_pAutoPlayTimer->stop();
-}
-
-// The window has no preferences dialog yet: nothing is ever accepted.
-bool MainWindow::execPreferencesDialog()
-{
-    return false;
+    setSetting("Preview/DeinterlaceMode",
+               bEnabled && !strMode.isEmpty() ? strMode : QStringLiteral("disable"));
 }

@@ -1,13 +1,14 @@
-// Titles and chapters of a disc: the menus, the navigation and its enabling,
-// and what the presentation learns from the engine's track lists.
-#include "MainWindow.h"
-#include "ui_MainWindow.h"
+#include "TrackMenus.h"
 
-#include "engine/QVlcPlayer.h"
-#include "mainwindow/PlaybackRules.h"
 #include "PlayListFrame.h"
 #include "PlayListModelManage.h"
 #include "QVlcTitleInfo.h"
+#include "engine/PlayerState.h"
+#include "engine/QVlcPlayer.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MediaSession.h"
+#include "mainwindow/PlaybackRules.h"
+#include "ui_MainWindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -16,6 +17,8 @@
 #include <QToolButton>
 
 namespace {
+
+const int kVideoInputMs = 1000;
 
 bool hasTracks(const QVlcPlayer* pPlayer, int nType)
 {
@@ -50,14 +53,27 @@ void applySwitch(QAction* pAction, PlaybackRules::Switch eSwitch)
 
 } // namespace
 
-PlaybackRules::DiscPosition MainWindow::discPosition() const
+TrackMenus::TrackMenus(MainWindow* pWindow)
+    : QObject(pWindow), m_pWindow(pWindow), ui(pWindow->form()), m_pPlayer(pWindow->player()),
+      m_media(pWindow->media()), m_pVideoInputTimer(new QTimer(this))
+{
+    m_pVideoInputTimer->setInterval(kVideoInputMs);
+    connect(m_pVideoInputTimer, SIGNAL(timeout()), pWindow, SLOT(onTimeProc()));
+}
+
+TrackMenus::~TrackMenus()
+{
+    clearTitles();
+}
+
+PlaybackRules::DiscPosition TrackMenus::discPosition() const
 {
     PlaybackRules::DiscPosition pos;
-    pos.bDiscOpened = m_bDiscOpened;
-    pos.nState = m_pPlayer->state();
-    pos.bDvd = m_bDvd;
-    pos.bMenuShown = m_bBDMenuShown;
-    if (m_bDiscOpened && pos.nState != 0) {
+    pos.bDiscOpened = m_media.m_bDiscOpened;
+    pos.eState = m_pWindow->engineState();
+    pos.bDvd = m_media.m_bDvd;
+    pos.bMenuShown = m_media.m_bBDMenuShown;
+    if (m_media.m_bDiscOpened && pos.eState != PlayerState::Idle) {
         pos.nTitle = m_pPlayer->currentTitle();
         pos.nChapter = m_pPlayer->currentChapter();
         pos.nTitleCount = m_listTitles.size();
@@ -67,7 +83,7 @@ PlaybackRules::DiscPosition MainWindow::discPosition() const
 }
 
 // Chapters of the listed title nTitle, -1 when it is not listed.
-int MainWindow::chapterCountOf(int nTitle) const
+int TrackMenus::chapterCountOf(int nTitle) const
 {
     for (const QVlcTitleInfo* pTitle : m_listTitles) {
         if (pTitle->m_nId == nTitle)
@@ -76,7 +92,7 @@ int MainWindow::chapterCountOf(int nTitle) const
     return -1;
 }
 
-void MainWindow::updateTitleChapterActions()
+void TrackMenus::updateTitleChapterActions()
 {
     const PlaybackRules::NavigationEnabling nav = PlaybackRules::navigationEnabling(discPosition());
     applySwitch(ui->actionPrevious_Title, nav.ePrevTitle);
@@ -89,7 +105,7 @@ void MainWindow::updateTitleChapterActions()
     applySwitch(ui->btnNext, nav.eBtnNext);
 }
 
-void MainWindow::navigate(const PlaybackRules::NavigationStep& step)
+void TrackMenus::navigate(const PlaybackRules::NavigationStep& step)
 {
     if (step.eKind == PlaybackRules::NavigationStep::Title)
         m_pPlayer->setTitle(step.nIndex);
@@ -97,56 +113,61 @@ void MainWindow::navigate(const PlaybackRules::NavigationStep& step)
         m_pPlayer->setChapter(step.nIndex);
 }
 
-void MainWindow::onBtnNextClicked()
+void TrackMenus::next()
 {
-    if (m_bDiscOpened)
+    if (m_media.m_bDiscOpened)
         navigate(PlaybackRules::nextStep(discPosition()));
     else
-        playNextInList(1, true);
+        m_pWindow->playNextInList(1, true);
 }
 
-void MainWindow::onBtnPrevClicked()
+void TrackMenus::previous()
 {
-    if (m_bDiscOpened)
+    if (m_media.m_bDiscOpened)
         navigate(PlaybackRules::previousStep(discPosition()));
     else
-        playNextInList(-1, true);
+        m_pWindow->playNextInList(-1, true);
 }
 
-void MainWindow::onNextChapterClicked()
+void TrackMenus::nextChapter()
 {
     navigate(PlaybackRules::nextChapterStep(discPosition()));
 }
 
-void MainWindow::onPrevChapterClicked()
+void TrackMenus::previousChapter()
 {
     navigate(PlaybackRules::previousChapterStep(discPosition()));
 }
 
-void MainWindow::setNextTitle()
+void TrackMenus::nextTitle()
 {
     navigate(PlaybackRules::nextTitleStep(discPosition()));
 }
 
-void MainWindow::setPrevTitle()
+void TrackMenus::previousTitle()
 {
     navigate(PlaybackRules::previousTitleStep(discPosition()));
 }
 
-void MainWindow::onBtnNavigationPanel()
+void TrackMenus::showNavigationPanel()
 {
-    if (!m_pPlayer)
-        return;
     // Without a Blu-ray menu view of its own the engine shows the disc's menu.
     m_pPlayer->onShowDVDMenu();
 }
 
-void MainWindow::clearTitles()
+void TrackMenus::clearTitles()
 {
     QVlcPlayer::releaseTitleList(m_listTitles);
 }
 
-void MainWindow::onTitleInfoChanged()
+void TrackMenus::clear()
+{
+    ui->menuTitle->clear();
+    ui->menuCharter->clear();
+    clearTitles();
+}
+
+void TrackMenus::titleInfoChanged()
 {
     delete m_pTitleGroup;
     m_pTitleGroup = nullptr;
@@ -162,17 +183,16 @@ void MainWindow::onTitleInfoChanged()
             pAction->setCheckable(true);
             pAction->setData(pTitle->m_nId);
             m_pTitleGroup->addAction(pAction);
-            connect(pAction, SIGNAL(triggered()), this, SLOT(setCurTitle()));
+            connect(pAction, SIGNAL(triggered()), m_pWindow, SLOT(setCurTitle()));
         }
-        connect(ui->menuTitle, SIGNAL(aboutToShow()), this, SLOT(onMenuTitleAboutToShow()), Qt::UniqueConnection);
+        connect(ui->menuTitle, SIGNAL(aboutToShow()), m_pWindow, SLOT(onMenuTitleAboutToShow()),
+                Qt::UniqueConnection);
     }
-    onMenuControlsAboutToShow();
+    controlsAboutToShow();
 }
 
-void MainWindow::onMenuControlsAboutToShow()
+void TrackMenus::controlsAboutToShow()
 {
-    if (!m_pPlayer)
-        return;
     delete m_pChapterGroup;
     m_pChapterGroup = nullptr;
     ui->menuCharter->clear();
@@ -187,65 +207,71 @@ void MainWindow::onMenuControlsAboutToShow()
             pAction->setCheckable(true);
             pAction->setData(pChapter->m_nId);
             m_pChapterGroup->addAction(pAction);
-            connect(pAction, SIGNAL(triggered()), this, SLOT(setCurChapter()));
+            connect(pAction, SIGNAL(triggered()), m_pWindow, SLOT(setCurChapter()));
         }
         break;
     }
-    const int nState = m_pPlayer->state();
-    if (nState == 2 || nState == 3 || nState == 4)
-        onMenuChapterAboutToShow();
+    const PlayerState eState = m_pWindow->engineState();
+    if (eState == PlayerState::Playing || eState == PlayerState::Paused || eState == PlayerState::Started)
+        chapterAboutToShow();
     const bool bListShown = ui->frmPlayList->isVisible();
     ui->actionShow_Playlist->setEnabled(!bListShown);
     ui->actionHide_Playlist->setEnabled(bListShown);
 }
 
-void MainWindow::onMenuTitleAboutToShow()
+void TrackMenus::titleAboutToShow()
 {
     checkEntry(ui->menuTitle, m_pPlayer->currentTitle());
 }
 
-void MainWindow::onMenuChapterAboutToShow()
+void TrackMenus::chapterAboutToShow()
 {
     checkEntry(ui->menuCharter, m_pPlayer->currentChapter());
 }
 
-void MainWindow::setCurTitle()
+void TrackMenus::selectTitle(const QAction* pAction)
 {
-    const auto* pAction = qobject_cast<const QAction*>(sender());
     if (!pAction)
         return;
     m_pPlayer->setTitle(pAction->data().toInt());
-    if (m_bBDMenuShown)
+    if (m_media.m_bBDMenuShown)
         m_pPlayer->pause();
 }
 
-void MainWindow::setCurChapter()
+void TrackMenus::selectChapter(const QAction* pAction)
 {
-    const auto* pAction = qobject_cast<const QAction*>(sender());
     if (!pAction)
         return;
     m_pPlayer->setChapter(pAction->data().toInt());
-    if (m_bBDMenuShown)
+    if (m_media.m_bBDMenuShown)
         m_pPlayer->pause();
 }
 
 // The presentation follows what the media holds; the track menus themselves
 // are not filled by this window yet.
-void MainWindow::onTrackInfoChanged()
+void TrackMenus::trackInfoChanged()
 {
-    m_bHasVideo = hasTracks(m_pPlayer, VlcVideoTrack);
-    m_bHasAudio = hasTracks(m_pPlayer, VlcAudioTrack);
-    m_bHasSubtitle = hasTracks(m_pPlayer, VlcSubtitleTrack);
-    updateUiControl(m_pPlayer->state());
+    m_media.m_bHasVideo = hasTracks(m_pPlayer, VlcVideoTrack);
+    m_media.m_bHasAudio = hasTracks(m_pPlayer, VlcAudioTrack);
+    m_media.m_bHasSubtitle = hasTracks(m_pPlayer, VlcSubtitleTrack);
+    m_pWindow->updateUiControl(m_pPlayer->state());
     // Whether the engine's own window takes the mouse (a DVD menu) is decided
     // once the picture is there.
     m_pVideoInputTimer->start();
 }
 
+void TrackMenus::applyVideoWindowInput()
+{
+    m_pVideoInputTimer->stop();
+    const bool bDvdMenu = m_media.m_bDiscOpened && m_media.m_bDvd && m_pPlayer->currentTitle() == 0 &&
+                          m_pPlayer->titleCount() >= 2;
+    m_pPlayer->setVideoWindowInput(bDvdMenu);
+}
+
 // The stereo modes are not offered by this window yet: the menu stays off.
-bool MainWindow::buildAudioChannelMenu()
+bool TrackMenus::buildAudioChannelMenu()
 {
     return false;
 }
 
-void MainWindow::retranslateAudioChannelMenu() {}
+void TrackMenus::retranslateAudioChannelMenu() {}

@@ -1,13 +1,5 @@
-// Every way media enters the player, and the central open flow.
-#include "MainWindow.h"
-#include "ui_MainWindow.h"
+#include "OpenFlow.h"
 
-#include "app/HandOver.h"
-#include "dialogs/DlgOpenNetStream.h"
-#include "disc/DiscRoot.h"
-#include "engine/QVlcPlayer.h"
-#include "mainwindow/PlaybackRules.h"
-#include "widgets/FrmWaiting.h"
 #include "Log.h"
 #include "NYGA.h"
 #include "NyFileUtils.h"
@@ -17,20 +9,25 @@
 #include "NySingleInstance.h"
 #include "PlayListFrame.h"
 #include "PlayListModelManage.h"
+#include "dialogs/DlgOpenNetStream.h"
+#include "disc/DiscRoot.h"
+#include "engine/PlayerState.h"
+#include "engine/QVlcPlayer.h"
+#include "handover/HandOver.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MediaSession.h"
+#include "mainwindow/PlaybackRules.h"
+#include "mainwindow/StatePresenter.h"
+#include "ui_MainWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QTimer>
-#include <QUrl>
 
 #include <cstdlib>
 
@@ -38,6 +35,8 @@ namespace {
 
 const int kEngineInstanceFailed = -101;
 const int kEnginePlayerFailed = -102;
+const int kPlaylistDelayMs = 2000;
+const int kHandOverPollMs = 1000;
 
 QString nativeRoot(const QString& strRoot)
 {
@@ -46,47 +45,80 @@ QString nativeRoot(const QString& strRoot)
 
 } // namespace
 
-void MainWindow::openFile()
+OpenFlow::OpenFlow(MainWindow* pWindow)
+    : QObject(pWindow), m_pWindow(pWindow), ui(pWindow->form()), m_pPlayer(pWindow->player()),
+      m_media(pWindow->media()), m_pPlaylistOpenTimer(new QTimer(this))
 {
-    const QString strDir = QFileInfo(lastSelectedVideoFilePath()).path();
-    const QString strFile = QFileDialog::getOpenFileName(this, tr("Open File"), strDir, m_strOpenFilter);
-    if (!strFile.trimmed().isEmpty())
-        openFileByName(strFile);
+    // One shot per delayed playlist request; the requests that arrive while it
+    // runs only replace the path it opens.
+    m_pPlaylistOpenTimer->setInterval(kPlaylistDelayMs);
+    m_pPlaylistOpenTimer->setSingleShot(true);
+    connect(m_pPlaylistOpenTimer, SIGNAL(timeout()), pWindow, SLOT(onOpenPlaylistFile()));
 }
 
-void MainWindow::openFolder()
+// The fallback for a second instance's file: start-up reads the channel once
+// the loop runs, and a later instance wakes the window.
+void OpenFlow::startHandOverPoll()
+{
+    if (m_pHandOverTimer)
+        return;
+    m_pHandOverTimer = new QTimer(this);
+    m_pHandOverTimer->setObjectName(QStringLiteral("handOverPoll"));
+    connect(m_pHandOverTimer, SIGNAL(timeout()), m_pWindow, SLOT(onPlayFromFile()));
+    m_pHandOverTimer->start(kHandOverPollMs);
+}
+
+void OpenFlow::takeDrop(const QList<QUrl>& listUrls)
+{
+    m_listDropFiles.clear();
+    // A dropped web address is opened as an address.
+    for (const QUrl& url : listUrls)
+        m_listDropFiles.append(url.isLocalFile() ? url.toLocalFile() : url.toString());
+    QTimer::singleShot(1, m_pWindow, SLOT(acceptDropFile()));
+}
+
+void OpenFlow::openFile()
+{
+    const QString strDir = QFileInfo(m_pWindow->lastSelectedVideoFilePath()).path();
+    const QString strFile =
+        QFileDialog::getOpenFileName(m_pWindow, MainWindow::tr("Open File"), strDir, m_pWindow->openFilter());
+    if (!strFile.trimmed().isEmpty())
+        openByName(strFile);
+}
+
+void OpenFlow::openFolder()
 {
     const QString strDir = QFileDialog::getExistingDirectory(
-        this, tr("Open Disc"), lastSelectedDiscFilePath(),
+        m_pWindow, MainWindow::tr("Open Disc"), m_pWindow->lastSelectedDiscFilePath(),
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!strDir.isEmpty())
-        openFileByName(strDir);
+        openByName(strDir);
 }
 
-void MainWindow::openNetStream()
+void OpenFlow::openNetStream()
 {
-    DlgOpenNetStream dlg(window());
+    DlgOpenNetStream dlg(m_pWindow->window());
     if (dlg.exec() != QDialog::Accepted)
         return;
     const QString strUrl = dlg.url();
     if (!strUrl.isEmpty())
-        openFileByName(strUrl);
+        openByName(strUrl);
 }
 
-void MainWindow::actionOpenRecFile()
+void OpenFlow::openRecent(const QObject* pSender)
 {
-    const auto* pAction = qobject_cast<const QAction*>(sender());
+    const auto* pAction = qobject_cast<const QAction*>(pSender);
     if (pAction && !pAction->toolTip().isEmpty())
-        openFileByName(pAction->toolTip());
+        openByName(pAction->toolTip());
 }
 
-void MainWindow::acceptDropFile()
+void OpenFlow::acceptDrop()
 {
     if (!m_listDropFiles.isEmpty())
-        openFileByName(m_listDropFiles.first());
+        openByName(m_listDropFiles.first());
 }
 
-void MainWindow::onPlayFromFile()
+void OpenFlow::pollHandOver()
 {
     const QString strChannel =
         HandOver::channelPath(NySingleInstance::sessionFolder(), NyProductInfo::instance()->GUID(QString()));
@@ -103,12 +135,12 @@ void MainWindow::onPlayFromFile()
         return true;
     });
     if (!strPath.isEmpty())
-        openFileByName(strPath);
+        openByName(strPath);
 }
 
-void MainWindow::openFileByName(const QString& strFilePath)
+void OpenFlow::openByName(const QString& strFilePath)
 {
-    m_bFromPlaylist = false;
+    m_media.m_bFromPlaylist = false;
     m_pPlayer->setAvformatDemux(false);
     // A delayed playlist open still waiting is an older request.
     m_pPlaylistOpenTimer->stop();
@@ -125,65 +157,61 @@ void MainWindow::openFileByName(const QString& strFilePath)
     }
 }
 
-void MainWindow::onScheduledOpen()
+void OpenFlow::onScheduledOpen()
 {
     if (m_bOpenScheduled)
-        onOpenFile();
+        open();
 }
 
 // The position of media that is left for another one.
-void MainWindow::saveLeftMediaResumePoint()
+void OpenFlow::saveLeftMediaResumePoint()
 {
-    const int nState = m_pPlayer->state();
-    if (nState != 2 && nState != 3 && nState != 4)
+    const PlayerState eState = m_pWindow->engineState();
+    if (eState != PlayerState::Playing && eState != PlayerState::Paused && eState != PlayerState::Started)
         return;
-    saveResumePoint(m_strResumeKey, float(PlaybackRules::resumeValueAt(ui->playSeekingBar->value(), m_fLength)));
+    m_pWindow->saveResumePoint(m_media.m_strResumeKey, float(PlaybackRules::resumeValueAt(
+                                                           ui->playSeekingBar->value(), m_media.m_fLength)));
 }
 
 // The media playing stops without a stopped report: its point is kept now,
 // and nothing saves it again under its key afterwards.
-void MainWindow::leaveMediaQuietly()
+void OpenFlow::leaveMediaQuietly()
 {
     saveLeftMediaResumePoint();
-    m_strResumeKey.clear();
+    m_media.m_strResumeKey.clear();
     m_pPlayer->stopQuiet();
 }
 
 // The re-creation of the engine takes a moment: the animation shows first.
-void MainWindow::showReinitView()
+void OpenFlow::showReinitView()
 {
     ui->frm_Start->hide();
     ui->frmVideoPlayer->show();
-    setWaitingMovie();
+    m_pWindow->presenter()->setWaitingMovie();
     QCoreApplication::processEvents();
 }
 
-void MainWindow::openPlaylistFileByName(const QString& strName)
+void OpenFlow::openPlaylistByName(const QString& strName, bool bDelay)
 {
-    openPlaylistFileByName(strName, false);
-}
-
-void MainWindow::openPlaylistFileByName(const QString& strName, bool bDealy)
-{
-    m_bFromPlaylist = true;
+    m_media.m_bFromPlaylist = true;
     m_listPlaylistPaths.append(strName);
     Log("openPlaylistFileByName", 1, "%s", strName.toUtf8().constData());
     ui->frm_Start->hide();
     ui->frmVideoPlayer->show();
-    setWaitingMovie();
-    if (bDealy) {
+    m_pWindow->presenter()->setWaitingMovie();
+    if (bDelay) {
         // A request while the delay runs is opened by that same delay.
         if (!m_pPlaylistOpenTimer->isActive()) {
             m_pPlaylistOpenTimer->start();
-            QTimer::singleShot(1, this, SLOT(onStopPlayList()));
+            QTimer::singleShot(1, m_pWindow, SLOT(onStopPlayList()));
         }
         return;
     }
     leaveMediaQuietly();
-    onOpenPlaylistFile();
+    openPendingPlaylist();
 }
 
-void MainWindow::onOpenPlaylistFile()
+void OpenFlow::openPendingPlaylist()
 {
     m_pPlaylistOpenTimer->stop();
     if (m_listPlaylistPaths.isEmpty())
@@ -194,25 +222,25 @@ void MainWindow::onOpenPlaylistFile()
     leaveMediaQuietly();
     if (m_bNeedReinit)
         showReinitView();
-    onOpenFile();
+    open();
 }
 
-void MainWindow::onStopPlayList()
+void OpenFlow::stopPlaylist()
 {
     leaveMediaQuietly();
 }
 
-void MainWindow::onStopDiscPlayList()
+void OpenFlow::stopDiscPlaylist()
 {
-    if (m_bDiscOpened)
+    if (m_media.m_bDiscOpened)
         m_pPlayer->stop();
 }
 
-void MainWindow::onPlayMediaTitle(const QString& strPath, int nTitleId, int nChapterId)
+void OpenFlow::playMediaTitle(const QString& strPath, int nTitleId, int nChapterId)
 {
     if (nTitleId == -1)
         return;
-    if (strPath != m_strCurMediaPath) {
+    if (strPath != m_media.m_strCurMediaPath) {
         // The panel answers with playmedia, which opens the media.
         emit ui->frmPlayList->playmedia(strPath);
         return;
@@ -221,26 +249,26 @@ void MainWindow::onPlayMediaTitle(const QString& strPath, int nTitleId, int nCha
     const int nChapter = m_pPlayer->currentChapter();
     if (nTitleId != nTitle) {
         m_pPlayer->setTitle(nTitleId);
-        if (m_bBDMenuShown)
+        if (m_media.m_bBDMenuShown)
             m_pPlayer->pause();
     } else if (nChapterId == nChapter) {
         return;
     }
     if (nChapterId != -1) {
         m_pPlayer->setChapter(nChapterId);
-        if (m_bBDMenuShown)
+        if (m_media.m_bBDMenuShown)
             m_pPlayer->pause();
     }
 }
 
-void MainWindow::playNextInList(int nStep, bool bUser)
+void OpenFlow::playNext(int nStep, bool bUser)
 {
-    if (m_bDiscOpened)
+    if (m_media.m_bDiscOpened)
         return;
-    if (m_bFromPlaylist) {
+    if (m_media.m_bFromPlaylist) {
         const QString strNext = ui->frmPlayList->getNextPlayPath(nStep, bUser);
         if (!strNext.isEmpty()) {
-            openPlaylistFileByName(strNext, true);
+            openPlaylistByName(strNext, true);
             return;
         }
     }
@@ -249,10 +277,10 @@ void MainWindow::playNextInList(int nStep, bool bUser)
     if (bUser)
         m_pPlayer->stop();
     else
-        m_pPlayer->setState(0);
+        m_pPlayer->setState(toInt(PlayerState::Idle));
 }
 
-bool MainWindow::openAutoPlayPath(const QString& strPath)
+bool OpenFlow::openAutoPlayPath(const QString& strPath)
 {
     if (m_listAutoPlayedPaths.contains(strPath))
         return false;
@@ -260,18 +288,19 @@ bool MainWindow::openAutoPlayPath(const QString& strPath)
     const QString strRoot = getDiscRootPath(strPath);
     if (strRoot.isEmpty())
         return false;
-    const QString strPlaying = NySettings::instance()->applicationParam(QStringLiteral("DiscDis"), QString()).toString();
-    if (m_bDiscOpened && nativeRoot(strRoot) == strPlaying)
+    const QString strPlaying =
+        NySettings::instance()->applicationParam(QStringLiteral("DiscDis"), QString()).toString();
+    if (m_media.m_bDiscOpened && nativeRoot(strRoot) == strPlaying)
         return false;
-    if (m_pBaseWindow)
-        QMetaObject::invokeMethod(m_pBaseWindow, "onShowMainwindow", Q_ARG(QWidget*, m_pBaseWindow));
+    if (QWidget* pBase = m_pWindow->baseWindow())
+        QMetaObject::invokeMethod(pBase, "onShowMainwindow", Q_ARG(QWidget*, pBase));
     QCoreApplication::processEvents();
     Log("startApp", 1, "%s", strPath.toUtf8().constData());
-    openFileByName(strPath);
+    openByName(strPath);
     return true;
 }
 
-void MainWindow::onOpenFile()
+void OpenFlow::open()
 {
     m_bOpenScheduled = false;
     const QString strPath = m_strPendingPath;
@@ -288,7 +317,8 @@ void MainWindow::onOpenFile()
     if (m_bNeedReinit)
         recreateEngine();
 
-    const PlaybackRules::PathKind eKind = PlaybackRules::classifyPath(strPath, QVlcPlayer::isNetworkUrl(strPath));
+    const PlaybackRules::PathKind eKind =
+        PlaybackRules::classifyPath(strPath, QVlcPlayer::isNetworkUrl(strPath));
     if (eKind == PlaybackRules::PathKind::FileOrAddress) {
         resetMediaState();
         openPlainMedia(strPath, strDeinterlace);
@@ -316,10 +346,10 @@ void MainWindow::onOpenFile()
     if (!getCDRootPath(strPath).isEmpty())
         ui->btnNavPanel->hide();
     endOpenWithoutMedia();
-    showInformation(tr("Invalid Blu-ray file."));
+    showInformation(MainWindow::tr("Invalid Blu-ray file."));
 }
 
-void MainWindow::recreateEngine()
+void OpenFlow::recreateEngine()
 {
     Log("recreateEngine", 1, "re-creating the engine");
     leaveMediaQuietly();
@@ -331,44 +361,44 @@ void MainWindow::recreateEngine()
         std::exit(kEnginePlayerFailed);
 }
 
-void MainWindow::resetMediaState()
+void OpenFlow::resetMediaState()
 {
-    m_bLoadReported = false;
-    m_bIsoFile = false;
-    m_bDiscOpened = false;
-    m_bOnOpticalDrive = false;
-    m_bDvd = false;
-    m_strResumeKey.clear();
-    m_fLength = 0.0f;
+    m_media.m_bLoadReported = false;
+    m_media.m_bIsoFile = false;
+    m_media.m_bDiscOpened = false;
+    m_media.m_bOnOpticalDrive = false;
+    m_media.m_bDvd = false;
+    m_media.m_strResumeKey.clear();
+    m_media.m_fLength = 0.0f;
 }
 
-void MainWindow::openPlainMedia(const QString& strPath, const QString& strDeinterlace)
+void OpenFlow::openPlainMedia(const QString& strPath, const QString& strDeinterlace)
 {
     ui->btnNavPanel->hide();
-    m_strResumeKey = strPath;
-    m_pPlayer->setResumePending(resumePoint(strPath) > 0.0f);
+    m_media.m_strResumeKey = strPath;
+    m_pPlayer->setResumePending(m_pWindow->resumePoint(strPath) > 0.0f);
     if (PlaybackRules::isGifFile(strPath)) {
         m_pPlayer->setAvformatDemux(true);
     } else if (PlaybackRules::isIsoFile(strPath)) {
-        m_bIsoFile = true;
+        m_media.m_bIsoFile = true;
         sendPlayEvent(QStringLiteral("start_loading"), QStringLiteral("iso"));
     }
     m_pPlayer->openFile(strPath);
     m_pPlayer->setDeinterlace(true, strDeinterlace);
-    setLastSelectedVideoFilePath(strPath);
-    rememberOpenedMedia(strPath);
+    m_pWindow->setLastSelectedVideoFilePath(strPath);
+    m_pWindow->rememberOpenedMedia(strPath);
     ui->btnEject->hide();
-    if (m_bIsoFile)
+    if (m_media.m_bIsoFile)
         sendPlayEvent(QStringLiteral("load_completed"), QStringLiteral("iso"));
 }
 
-void MainWindow::openDvdRoot(const QString& strRoot, const QString& strDeinterlace)
+void OpenFlow::openDvdRoot(const QString& strRoot, const QString& strDeinterlace)
 {
-    m_bDiscOpened = true;
-    m_bDvd = true;
+    m_media.m_bDiscOpened = true;
+    m_media.m_bDvd = true;
     const QString strNative = nativeRoot(strRoot);
-    m_bOnOpticalDrive = NyFileUtils::isCDDriver(strNative);
-    const QString strLabel = currentDiscLabel();
+    m_media.m_bOnOpticalDrive = NyFileUtils::isCDDriver(strNative);
+    const QString strLabel = m_media.discLabel();
     sendPlayEvent(QStringLiteral("start_loading"), strLabel);
     ui->btnNavPanel->show();
     // DVDs have no resume point.
@@ -382,21 +412,22 @@ void MainWindow::openDvdRoot(const QString& strRoot, const QString& strDeinterla
 // Blu-ray playback needs the disc library and the preparation step, which
 // this build does not have: the disc is recognised and keyed, the user is
 // told, and whatever plays goes on. True when the disc was opened.
-bool MainWindow::openBlurayRoot(const QString& strRoot)
+bool OpenFlow::openBlurayRoot(const QString& strRoot)
 {
     const bool bOnOpticalDrive = NyFileUtils::isCDDriver(nativeRoot(strRoot));
     const QString strLabel = PlaybackRules::discLabel(false, bOnOpticalDrive);
     const QString strKey = blurayResumeKey(strRoot);
-    Log("openBlurayRoot", 1, "%s, resume key \"%s\"", strRoot.toUtf8().constData(), strKey.toUtf8().constData());
+    Log("openBlurayRoot", 1, "%s, resume key \"%s\"", strRoot.toUtf8().constData(),
+        strKey.toUtf8().constData());
     sendPlayEvent(QStringLiteral("start_loading"), strLabel);
     sendPlayEvent(QStringLiteral("load_completed"), strLabel);
     sendPlayEvent(QStringLiteral("load_failed"), strLabel);
     endOpenWithoutMedia();
-    showInformation(tr("Blu-ray playback is not available in this build."));
+    showInformation(MainWindow::tr("Blu-ray playback is not available in this build."));
     return false;
 }
 
-QString MainWindow::blurayResumeKey(const QString& strRoot)
+QString OpenFlow::blurayResumeKey(const QString& strRoot)
 {
     if (strRoot.isEmpty())
         return QString();
@@ -411,12 +442,12 @@ QString MainWindow::blurayResumeKey(const QString& strRoot)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-void MainWindow::runDiscTail(const QString& strRoot, const QString& strDeinterlace)
+void OpenFlow::runDiscTail(const QString& strRoot, const QString& strDeinterlace)
 {
     m_pPlayer->setDeinterlace(true, strDeinterlace);
     const QString strDisc = PlaybackRules::discTailPath(strRoot);
-    setLastSelectedDiscFilePath(strDisc);
-    m_strCurMediaPath = strDisc;
+    m_pWindow->setLastSelectedDiscFilePath(strDisc);
+    m_media.m_strCurMediaPath = strDisc;
     PlayListModelManage::instance()->onAddDiscPlaylistData(strDisc);
     ui->btnEject->hide();
 }
@@ -424,55 +455,20 @@ void MainWindow::runDiscTail(const QString& strRoot, const QString& strDeinterla
 // A request that ends without opening anything leaves no waiting animation
 // behind, and no playback view when nothing plays (the engine may have been
 // re-created meanwhile).
-void MainWindow::endOpenWithoutMedia()
+void OpenFlow::endOpenWithoutMedia()
 {
-    stopWaitingMovie();
-    if (m_pPlayer->state() == 0 && ui->frmVideoPlayer->isVisible())
-        showStoppedState();
+    m_pWindow->presenter()->stopWaitingMovie();
+    if (m_pWindow->engineState() == PlayerState::Idle && ui->frmVideoPlayer->isVisible())
+        m_pWindow->showStoppedState();
 }
 
-void MainWindow::sendPlayEvent(const QString& strAction, const QString& strLabel)
+void OpenFlow::sendPlayEvent(const QString& strAction, const QString& strLabel)
 {
     NYGA::instance()->CEIP(QStringLiteral("playbehavior"), strAction, 0, strLabel, 0);
 }
 
-QString MainWindow::currentDiscLabel() const
-{
-    return PlaybackRules::discLabel(m_bDvd, m_bOnOpticalDrive);
-}
-
-void MainWindow::showInformation(const QString& strText)
+void OpenFlow::showInformation(const QString& strText)
 {
     NyMessageBox::information(nullptr, NyProductInfo::instance()->productNativeName(QString()), strText,
                               QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::Cancel, false);
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* pEvent)
-{
-    if (!pEvent->mimeData()->hasUrls())
-        return;
-    pEvent->setDropAction(Qt::CopyAction);
-    pEvent->accept();
-}
-
-void MainWindow::dragMoveEvent(QDragMoveEvent* pEvent)
-{
-    if (!pEvent->mimeData()->hasUrls())
-        return;
-    pEvent->setDropAction(m_pPlayer->state() == 1 ? Qt::IgnoreAction : Qt::CopyAction);
-    pEvent->accept();
-}
-
-void MainWindow::dropEvent(QDropEvent* pEvent)
-{
-    const QList<QUrl> listUrls = pEvent->mimeData()->urls();
-    if (listUrls.isEmpty())
-        return;
-    pEvent->setDropAction(m_pPlayer->state() == 1 ? Qt::IgnoreAction : Qt::CopyAction);
-    pEvent->accept();
-    m_listDropFiles.clear();
-    // A dropped web address is opened as an address.
-    for (const QUrl& url : listUrls)
-        m_listDropFiles.append(url.isLocalFile() ? url.toLocalFile() : url.toString());
-    QTimer::singleShot(1, this, SLOT(acceptDropFile()));
 }
