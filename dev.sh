@@ -13,7 +13,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
     libvlc-dev libvlccore-dev vlc-plugin-base vlc-plugin-video-output
-    libbluray-dev libx11-dev
+    libbluray-dev libbluray-bin libx11-dev genisoimage python3
     qttranslations5-l10n
     ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core
 )
