@@ -40,7 +40,7 @@ FERRULE_EXPORT int BDDriveInfo(const char* strLetters);
 // 16 FerruleFile* openFile(FerruleDisc*, const char* bareName)   17 void closeFile(FerruleFile*)
 // 19 int64_t seek(FerruleFile*, int64_t, int32_t origin)  (SEEK_SET, SEEK_CUR, SEEK_END)
 // 20 int64_t tell(FerruleFile*)                 21 int eof(FerruleFile*)
-// 22 int read(FerruleFile*, void*, int32_t)     23 void setVerbose(int)
+// 22 int read(FerruleFile*, void*, int32_t)     23 void setVerbose(int) (0: errors only)
 #define FERRULE_TABLE_SIZE 24
 typedef void (*FerruleEntry)(void);
 FERRULE_EXPORT FerruleEntry* create_bdlib(void);

@@ -18,7 +18,7 @@ namespace ferrule {
 namespace {
 
 std::mutex g_mutexLog;
-std::atomic<bool> g_bVerbose{false};
+std::atomic<bool> g_bVerbose{true};
 std::once_flag g_onceCapture;
 std::atomic<bool> g_bCaptured{false};
 
