@@ -25,6 +25,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QUrl>
@@ -118,6 +119,11 @@ MainWindow::~MainWindow()
     m_pWaiting = nullptr;
 
     clearTitles();
+    if (m_pBDWorker) {
+        m_pBDWorker->wait();
+        delete m_pBDWorker;
+        m_pBDWorker = nullptr;
+    }
     // Nothing the engine reports while it goes down may reach a window that is
     // half destroyed; it stops before the video widget goes.
     m_pPlayer->disconnect(this);

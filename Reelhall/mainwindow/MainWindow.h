@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class QThread;
 class FrmWaiting;
 
 namespace PlaybackRules {
@@ -212,6 +213,7 @@ private slots:
     void onScheduledOpen();
     void onVideoSizeChanged(const QSize& szVideo);
     void onVOutEstablished();
+    void onBluRaySessionOpened();
 
 private:
     void showMuted(bool bMuted);
@@ -234,7 +236,7 @@ private:
     void resetMediaState();
     void openPlainMedia(const QString& strPath, const QString& strDeinterlace);
     void openDvdRoot(const QString& strRoot, const QString& strDeinterlace);
-    bool openBlurayRoot(const QString& strRoot);
+    bool openBlurayRoot(const QString& strRoot, const QString& strDeinterlace);
     void runDiscTail(const QString& strRoot, const QString& strDeinterlace);
     void endOpenWithoutMedia();
     void sendPlayEvent(const QString& strAction, const QString& strLabel);
@@ -300,6 +302,11 @@ private:
     bool m_bDiscOpened = false;
     bool m_bOnOpticalDrive = false;
     bool m_bDvd = false;
+    // The disc library opens a Blu-ray on this worker; the disc waits here.
+    QThread* m_pBDWorker = nullptr;
+    bool m_bBDSessionOpened = false;
+    QString m_strPendingBDRoot;
+    QString m_strPendingBDDeinterlace;
 
     // Presentation.
     float m_fLength = 0.0f;

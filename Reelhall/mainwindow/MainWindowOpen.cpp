@@ -5,6 +5,7 @@
 #include "app/HandOver.h"
 #include "dialogs/DlgOpenNetStream.h"
 #include "disc/DiscRoot.h"
+#include "engine/BDStreamBridge.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/PlaybackRules.h"
 #include "widgets/FrmWaiting.h"
@@ -28,6 +29,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -306,8 +308,7 @@ void MainWindow::onOpenFile()
     }
     const QString strBDRoot = getBDRootPath(strPath);
     if (!strBDRoot.isEmpty()) {
-        if (openBlurayRoot(strBDRoot))
-            runDiscTail(strBDRoot, strDeinterlace);
+        openBlurayRoot(strBDRoot, strDeinterlace);
         return;
     }
     // Not a disc: the media playing, if any, plays on.
@@ -377,21 +378,54 @@ void MainWindow::openDvdRoot(const QString& strRoot, const QString& strDeinterla
     runDiscTail(strRoot, strDeinterlace);
 }
 
-// Blu-ray playback needs the disc library and the preparation step, which
-// this build does not have: the disc is recognised and keyed, the user is
-// told, and whatever plays goes on. True when the disc was opened.
-bool MainWindow::openBlurayRoot(const QString& strRoot)
+// The disc library opens the disc on a worker thread (it reads the disc);
+// the disc plays when it has (onBluRaySessionOpened). True when the opening
+// has started.
+bool MainWindow::openBlurayRoot(const QString& strRoot, const QString& strDeinterlace)
 {
+    if (m_pBDWorker)
+        return false;
     const bool bOnOpticalDrive = NyFileUtils::isCDDriver(nativeRoot(strRoot));
-    const QString strLabel = PlaybackRules::discLabel(false, bOnOpticalDrive);
     const QString strKey = blurayResumeKey(strRoot);
     Log("openBlurayRoot", 1, "%s, resume key \"%s\"", strRoot.toUtf8().constData(), strKey.toUtf8().constData());
-    sendPlayEvent(QStringLiteral("start_loading"), strLabel);
+    sendPlayEvent(QStringLiteral("start_loading"), PlaybackRules::discLabel(false, bOnOpticalDrive));
+    // Readers refer to the session being replaced: nothing may read from it.
+    m_pPlayer->stopQuiet();
+    resetMediaState();
+    m_bDiscOpened = true;
+    m_bOnOpticalDrive = bOnOpticalDrive;
+    m_strResumeKey = strKey;
+    m_strPendingBDRoot = strRoot;
+    m_strPendingBDDeinterlace = strDeinterlace;
+    m_bBDSessionOpened = false;
+    m_pBDWorker = QThread::create([this, strRoot]() { m_bBDSessionOpened = openBDSession(strRoot); });
+    connect(m_pBDWorker, SIGNAL(finished()), this, SLOT(onBluRaySessionOpened()));
+    m_pBDWorker->start();
+    return true;
+}
+
+void MainWindow::onBluRaySessionOpened()
+{
+    if (!m_pBDWorker)
+        return;
+    m_pBDWorker->wait();
+    delete m_pBDWorker;
+    m_pBDWorker = nullptr;
+    const QString strRoot = m_strPendingBDRoot;
+    const QString strLabel = PlaybackRules::discLabel(false, m_bOnOpticalDrive);
+    if (!m_bBDSessionOpened) {
+        sendPlayEvent(QStringLiteral("load_failed"), strLabel);
+        endOpenWithoutMedia();
+        showInformation(tr("File loading failed."));
+        return;
+    }
     sendPlayEvent(QStringLiteral("load_completed"), strLabel);
-    sendPlayEvent(QStringLiteral("load_failed"), strLabel);
-    endOpenWithoutMedia();
-    showInformation(tr("Blu-ray playback is not available in this build."));
-    return false;
+    const QString strBase = strRoot.endsWith(QLatin1Char('/')) ? strRoot : strRoot + QLatin1Char('/');
+    const bool bBDAV = !QFileInfo(strBase + QStringLiteral("BDMV")).isDir() &&
+                       QFileInfo(strBase + QStringLiteral("BDAV")).isDir();
+    m_pPlayer->setResumePending(resumePoint(m_strResumeKey) > 0.0f);
+    m_pPlayer->openBD(strRoot, nullptr, bBDAV);
+    runDiscTail(strRoot, m_strPendingBDDeinterlace);
 }
 
 QString MainWindow::blurayResumeKey(const QString& strRoot)
