@@ -148,6 +148,7 @@ std::unique_ptr<Disc> Disc::open(const char* strRoot)
         log(2, "bd_open failed: %s", strRoot);
         return nullptr;
     }
+    pDisc->m_bRecorderIndex = pDisc->fileSize("BDAV/info.bdav") > 0;
     log(1, "open %s", strRoot);
     return pDisc;
 }
@@ -308,13 +309,18 @@ std::unique_ptr<DiscFile> Disc::openStream(const char* strName) const
 {
     if (!isBareName(strName))
         return nullptr;
-    if (!isPlain()) {
-        std::unique_ptr<DiscFile> pFile = openFile(std::string("BDMV/STREAM/") + strName);
-        if (pFile)
+    // A disc with a recorder index plays as BDAV, also when it holds both
+    // layouts; its own streams come first.
+    const std::string strBdav = std::string("BDAV/STREAM/") + strName;
+    if (isPlain() || m_bRecorderIndex) {
+        std::unique_ptr<DiscFile> pFile = openFile(strBdav);
+        if (pFile || isPlain())
             return pFile;
     }
-    // Recorder streams, also of a folder holding both layouts.
-    return openFile(std::string("BDAV/STREAM/") + strName);
+    std::unique_ptr<DiscFile> pFile = openFile(std::string("BDMV/STREAM/") + strName);
+    if (!pFile && !m_bRecorderIndex)
+        pFile = openFile(strBdav);
+    return pFile;
 }
 
 } // namespace ferrule

@@ -58,7 +58,9 @@ public:
     bool readWhole(const std::string& strPath, void*& pData, int64_t& nSize) const;
     // 0 when the disc can be played, else one of the FERRULE_E_ codes.
     int prepare() const;
-    // A stream file by bare name from the disc's STREAM folder.
+    // A stream file by bare name from the disc's STREAM folder: BDAV/STREAM
+    // first when the disc has a recorder index (the player then plays it as
+    // BDAV), else BDMV/STREAM first.
     std::unique_ptr<DiscFile> openStream(const char* strName) const;
 
 private:
@@ -67,6 +69,7 @@ private:
 
     std::string m_strRoot;
     bluray* m_pBluray = nullptr;
+    bool m_bRecorderIndex = false;
 };
 
 } // namespace ferrule
