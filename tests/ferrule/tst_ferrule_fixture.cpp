@@ -24,16 +24,17 @@ struct TitleLine
     int nChapters = -1;
     int nClips = -1;
     int nAudio = -1;
+    int nSubtitles = -1;
 };
 
-// "index: 1 duration: 00:00:10 chapters: 3 angles: 1 clips: 2 (playlist: 00000.mpls) V:1 A:2 ..."
+// "index: 1 duration: 00:00:10 chapters: 3 angles: 1 clips: 2 (playlist: 00000.mpls) V:1 A:2  PG:1 ..."
 QList<TitleLine> listTitles(const QString& strDisc, bool* pbOk)
 {
     QProcess process;
     process.start(QStringLiteral("bd_list_titles"), {QStringLiteral("-a"), strDisc});
     *pbOk = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit;
     const QRegularExpression re(QStringLiteral(
-        R"(index:\s*\d+\s+duration:\s*(\d+):(\d+):(\d+)\s+chapters:\s*(\d+).*clips:\s*(\d+)\s+\(playlist:\s*(\d+)\.mpls\)\s+V:\d+\s+A:(\d+))"));
+        R"(index:\s*\d+\s+duration:\s*(\d+):(\d+):(\d+)\s+chapters:\s*(\d+).*clips:\s*(\d+)\s+\(playlist:\s*(\d+)\.mpls\)\s+V:\d+\s+A:(\d+)\s+PG:(\d+))"));
     QList<TitleLine> listLines;
     const QStringList listOutput = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (const QString& strLine : listOutput) {
@@ -46,6 +47,7 @@ QList<TitleLine> listTitles(const QString& strDisc, bool* pbOk)
         line.nClips = match.captured(5).toInt();
         line.strPlaylist = match.captured(6);
         line.nAudio = match.captured(7).toInt();
+        line.nSubtitles = match.captured(8).toInt();
         listLines.append(line);
     }
     return listLines;
@@ -98,6 +100,7 @@ void TestFerruleFixture::titlesMatchBdListTitles()
         QCOMPARE(listLines[n].nChapters, title[QLatin1String("chapters")].toArray().size());
         QCOMPARE(listLines[n].nClips, title[QLatin1String("clips")].toArray().size());
         QCOMPARE(listLines[n].nAudio, 2);
+        QCOMPARE(listLines[n].nSubtitles, 1);
     }
 }
 

@@ -20,7 +20,7 @@ namespace rhtest {
 namespace {
 
 // Bump with every change of the generator's output.
-const char* const g_strVersion = "bd1-";
+const char* const g_strVersion = "bd2-";
 
 std::atomic<int> g_nTempCounter{0};
 

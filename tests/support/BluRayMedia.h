@@ -9,7 +9,9 @@ namespace rhtest {
 // testDataDir() (shared, read-only for tests).
 //
 // "bdmv": BDMV folder; clip 00000 (6 s), clip 00001 (4 s), each H.264
-//   320x240 25 fps with two AC-3 tracks (eng, deu), 192-byte packets;
+//   320x240 25 fps with two AC-3 tracks (eng, deu) and a PGS subtitle track
+//   (eng: a bar from 0.5 to 2 s and from 3 to 4 s of each clip), 192-byte
+//   packets;
 //   playlists 00000.mpls (both clips, 10 s, chapters 0, 3, 6 s and one
 //   non-chapter mark), 00001.mpls (clip 00001, 4 s, chapters 0, 2 s) and
 //   00002.mpls (clip 00000 from 1 s to 5 s, chapters 0, 2 s);
