@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cstdio>
@@ -71,6 +72,9 @@ private slots:
     void discsThatDoNotOpen();
     void withoutTableOrFile();
     void reopenAndReload();
+    void fileOutlivesItsDisc_data();
+    void fileOutlivesItsDisc();
+    void parallelReaders();
 
 private:
     QTemporaryDir m_dirLog;
@@ -332,6 +336,68 @@ void TestFerruleSession::reopenAndReload()
     pFile = session.openFile(QStringLiteral("00001.m2ts"));
     QVERIFY(pFile);
     session.closeFile(pFile);
+}
+
+void TestFerruleSession::fileOutlivesItsDisc_data()
+{
+    QTest::addColumn<QString>("strKind");
+    QTest::newRow("image") << "iso";
+    QTest::newRow("folder") << "bdmv";
+}
+
+// A reader the engine has not closed yet when the disc goes keeps reading
+// the right bytes instead of touching a closed disc.
+void TestFerruleSession::fileOutlivesItsDisc()
+{
+    QFETCH(QString, strKind);
+    const QString strDisc = BluRayMedia::disc(strKind);
+    LibBDComm session;
+    QVERIFY(session.load() && session.open(strDisc));
+    void* pFile = session.openFile(QStringLiteral("00001.m2ts"));
+    QVERIFY(pFile);
+    session.close();
+    QVERIFY(!session.isOpen());
+    const StreamBytes stream = readAll(session, pFile);
+    session.closeFile(pFile);
+    const QJsonObject clips = BluRayMedia::manifest(strDisc)[QLatin1String("bdmv")].toObject()[QLatin1String("clips")].toObject();
+    QCOMPARE(stream.baData.size(), clips[QLatin1String("00001")].toObject()[QLatin1String("size")].toInt());
+    QVERIFY(everyPacketSynced(stream.baData));
+}
+
+// Two streams of one image read on two threads at once.
+void TestFerruleSession::parallelReaders()
+{
+    const QString strDisc = BluRayMedia::disc(QStringLiteral("iso"));
+    LibBDComm session;
+    QVERIFY(session.load() && session.open(strDisc));
+    QByteArray listResults[2];
+    QThread* listThreads[2];
+    for (int n = 0; n < 2; ++n) {
+        listThreads[n] = QThread::create([&session, &listResults, n] {
+            for (int nRound = 0; nRound < 5; ++nRound) {
+                void* pFile = session.openFile(QStringLiteral("0000%1.m2ts").arg(n));
+                if (!pFile)
+                    return;
+                const StreamBytes stream = readAll(session, pFile);
+                session.closeFile(pFile);
+                if (nRound > 0 && stream.baData != listResults[n]) {
+                    listResults[n] = "differs";
+                    return;
+                }
+                listResults[n] = stream.baData;
+            }
+        });
+        listThreads[n]->start();
+    }
+    for (QThread* pThread : listThreads) {
+        QVERIFY(pThread->wait(60000));
+        delete pThread;
+    }
+    const QJsonObject clips = BluRayMedia::manifest(strDisc)[QLatin1String("bdmv")].toObject()[QLatin1String("clips")].toObject();
+    for (int n = 0; n < 2; ++n) {
+        QCOMPARE(listResults[n].size(), clips[QStringLiteral("0000%1").arg(n)].toObject()[QLatin1String("size")].toInt());
+        QVERIFY(everyPacketSynced(listResults[n]));
+    }
 }
 
 RH_TEST_MAIN(TestFerruleSession)

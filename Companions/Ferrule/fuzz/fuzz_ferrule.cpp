@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <ftw.h>
 #include <string>
 #include <sys/stat.h>
@@ -132,6 +133,15 @@ void readStreams(const uint8_t* pData, size_t nSize)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // libbluray loads a Java VM for discs that name BD-J titles and unloads
+    // it again; held loaded, its one-time start-up allocations stay
+    // attributable (and suppressed) instead of turning up as leaks of an
+    // unknown module.
+    for (const char* strJvm : {"/usr/lib/jvm/default-java/lib/server/libjvm.so",
+                               "/usr/lib/jvm/java-17-openjdk-amd64/lib/server/libjvm.so"}) {
+        if (::dlopen(strJvm, RTLD_NOW | RTLD_GLOBAL))
+            break;
+    }
     char strTemplate[] = "/tmp/fuzz_ferrule-XXXXXX";
     const char* strBase = ::mkdtemp(strTemplate);
     if (!strBase)

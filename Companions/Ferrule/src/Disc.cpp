@@ -26,42 +26,6 @@ bool isDirectory(const std::string& strPath)
     return ::stat(strPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// A stream through libbluray's file access (decrypting where AACS is active).
-class BlurayFile : public DiscFile
-{
-public:
-    explicit BlurayFile(BD_FILE_H* pFile)
-        : m_pFile(pFile)
-    {
-    }
-    ~BlurayFile() override { m_pFile->close(m_pFile); }
-    BlurayFile(const BlurayFile&) = delete;
-    BlurayFile& operator=(const BlurayFile&) = delete;
-
-    int64_t read(void* pBuffer, int64_t nSize) override
-    {
-        return m_pFile->read(m_pFile, static_cast<uint8_t*>(pBuffer), nSize);
-    }
-    int64_t seek(int64_t nOffset, int nOrigin) override { return m_pFile->seek(m_pFile, nOffset, nOrigin); }
-    int64_t tell() override { return m_pFile->tell(m_pFile); }
-    int64_t size() override
-    {
-        if (m_nSize < 0) {
-            const int64_t nHere = tell();
-            if (nHere < 0)
-                return -1;
-            m_nSize = m_pFile->seek(m_pFile, 0, SEEK_END);
-            if (m_pFile->seek(m_pFile, nHere, SEEK_SET) != nHere)
-                m_nSize = -1;
-        }
-        return m_nSize;
-    }
-
-private:
-    BD_FILE_H* m_pFile;
-    int64_t m_nSize = -1;
-};
-
 class PlainFile : public DiscFile
 {
 public:
@@ -92,6 +56,58 @@ private:
 };
 
 } // namespace
+
+// A stream through libbluray's file access (decrypting where AACS is active).
+class BlurayFile : public DiscFile
+{
+public:
+    BlurayFile(BD_FILE_H* pFile, std::shared_ptr<const Disc> pDisc)
+        : m_pFile(pFile)
+        , m_pDisc(std::move(pDisc))
+    {
+    }
+    ~BlurayFile() override
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_pDisc->m_mutex);
+        m_pFile->close(m_pFile);
+    }
+    BlurayFile(const BlurayFile&) = delete;
+    BlurayFile& operator=(const BlurayFile&) = delete;
+
+    int64_t read(void* pBuffer, int64_t nSize) override
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_pDisc->m_mutex);
+        return m_pFile->read(m_pFile, static_cast<uint8_t*>(pBuffer), nSize);
+    }
+    int64_t seek(int64_t nOffset, int nOrigin) override
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_pDisc->m_mutex);
+        return m_pFile->seek(m_pFile, nOffset, nOrigin);
+    }
+    int64_t tell() override
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_pDisc->m_mutex);
+        return m_pFile->tell(m_pFile);
+    }
+    int64_t size() override
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_pDisc->m_mutex);
+        if (m_nSize < 0) {
+            const int64_t nHere = m_pFile->tell(m_pFile);
+            if (nHere < 0)
+                return -1;
+            m_nSize = m_pFile->seek(m_pFile, 0, SEEK_END);
+            if (m_pFile->seek(m_pFile, nHere, SEEK_SET) != nHere)
+                m_nSize = -1;
+        }
+        return m_nSize;
+    }
+
+private:
+    BD_FILE_H* m_pFile;
+    std::shared_ptr<const Disc> m_pDisc;
+    int64_t m_nSize = -1;
+};
 
 bool normalisePath(const char* strPath, std::string& strOut)
 {
@@ -128,12 +144,12 @@ bool isBareName(const char* strName)
     return std::strcmp(strName, ".") != 0 && std::strcmp(strName, "..") != 0;
 }
 
-std::unique_ptr<Disc> Disc::open(const char* strRoot)
+std::shared_ptr<Disc> Disc::open(const char* strRoot)
 {
     if (!strRoot || !*strRoot || std::strlen(strRoot) > g_nMaxPath)
         return nullptr;
     captureLibblurayLog();
-    std::unique_ptr<Disc> pDisc(new Disc);
+    std::shared_ptr<Disc> pDisc(new Disc);
     pDisc->m_strRoot = strRoot;
     while (pDisc->m_strRoot.size() > 1 && pDisc->m_strRoot.back() == '/')
         pDisc->m_strRoot.pop_back();
@@ -163,6 +179,7 @@ bool Disc::isDir(const std::string& strPath) const
 {
     if (isPlain())
         return isDirectory(m_strRoot + "/" + strPath);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     BD_DIR_H* pDir = bd_open_dir(m_pBluray, strPath.c_str());
     if (!pDir)
         return false;
@@ -186,13 +203,14 @@ std::unique_ptr<DiscFile> Disc::openFile(const std::string& strPath) const
         }
         return std::unique_ptr<DiscFile>(new PlainFile(nFd, info.st_size));
     }
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     // libbluray opens a folder of a folder disc as a file.
     if (isDir(strPath))
         return nullptr;
     BD_FILE_H* pFile = bd_open_file_dec(m_pBluray, strPath.c_str());
     if (!pFile)
         return nullptr;
-    return std::unique_ptr<DiscFile>(new BlurayFile(pFile));
+    return std::unique_ptr<DiscFile>(new BlurayFile(pFile, shared_from_this()));
 }
 
 bool Disc::listDir(const std::string& strPath, DirListing& listing) const
@@ -211,6 +229,7 @@ bool Disc::listDir(const std::string& strPath, DirListing& listing) const
         }
         ::closedir(pDir);
     } else {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         BD_DIR_H* pDir = bd_open_dir(m_pBluray, strPath.c_str());
         if (!pDir)
             return false;
@@ -284,6 +303,7 @@ int Disc::prepare() const
         }
         return isDir("BDAV/STREAM") ? 0 : FERRULE_E_NO_STREAMS;
     }
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const BLURAY_DISC_INFO* pInfo = bd_get_disc_info(m_pBluray);
     if (!pInfo || !pInfo->bluray_detected) {
         log(2, "%s: not a Blu-ray disc", m_strRoot.c_str());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,13 @@ struct DirListing
 };
 
 // One disc: BDMV folders, images and drives through libbluray; BDAV-only
-// folders as plain files below the root.
-class Disc
+// folders as plain files below the root. Its files keep it alive, so a file
+// left open past the disc's close still reads safely. Calls into libbluray
+// for one disc are serialised: streams may be read on several threads.
+class Disc : public std::enable_shared_from_this<Disc>
 {
 public:
-    static std::unique_ptr<Disc> open(const char* strRoot);
+    static std::shared_ptr<Disc> open(const char* strRoot);
     ~Disc();
     Disc(const Disc&) = delete;
     Disc& operator=(const Disc&) = delete;
@@ -67,8 +70,11 @@ private:
     Disc() = default;
     bool isDir(const std::string& strPath) const;
 
+    friend class BlurayFile;
+
     std::string m_strRoot;
     bluray* m_pBluray = nullptr;
+    mutable std::recursive_mutex m_mutex;
     bool m_bRecorderIndex = false;
 };
 

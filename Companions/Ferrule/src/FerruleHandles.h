@@ -7,5 +7,5 @@
 // The handle behind both the information functions and the session table.
 struct FerruleDisc
 {
-    std::unique_ptr<ferrule::Disc> pDisc;
+    std::shared_ptr<ferrule::Disc> pDisc;
 };

@@ -37,7 +37,7 @@ int BDInfoUnicode(int nUtf8)
 
 FerruleDisc* BDDiscOpen(const char* strRoot)
 {
-    std::unique_ptr<ferrule::Disc> pDisc = ferrule::Disc::open(strRoot);
+    std::shared_ptr<ferrule::Disc> pDisc = ferrule::Disc::open(strRoot);
     if (!pDisc)
         return nullptr;
     FerruleDisc* pHandle = new (std::nothrow) FerruleDisc;
