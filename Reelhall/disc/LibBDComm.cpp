@@ -92,7 +92,8 @@ void LibBDComm::unload()
     close();
     if (m_pApiCtx) {
         using FnFree = void (*)(void**);
-        const auto pfnFree = m_pLibrary ? reinterpret_cast<FnFree>(m_pLibrary->resolve("free_bdlib")) : nullptr;
+        const auto pfnFree =
+            m_pLibrary ? reinterpret_cast<FnFree>(m_pLibrary->resolve("free_bdlib")) : nullptr;
         if (pfnFree)
             pfnFree(m_pApiCtx);
         m_pApiCtx = nullptr;

@@ -35,7 +35,8 @@ public:
 
 private:
     // Table entries by position.
-    enum Entry {
+    enum Entry
+    {
         EntryOpen = 4,
         EntryInit = 5,
         EntryClose = 6,

@@ -26,8 +26,7 @@ template <typename Function> void resolve(QLibrary* pLibrary, const char* strNam
 
 } // namespace
 
-QFFBDInfoWrapper::QFFBDInfoWrapper(QObject* pParent)
-    : QObject(pParent)
+QFFBDInfoWrapper::QFFBDInfoWrapper(QObject* pParent) : QObject(pParent)
 {
     QLibrary* pLibrary = infoLibrary();
     resolve(pLibrary, "BDInfoUnicode", m_pfnInfoUnicode);

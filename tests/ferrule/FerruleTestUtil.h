@@ -10,7 +10,8 @@ namespace ferruletest {
 // The disc library's own log in the test's data folder.
 inline QString bluRayLogPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/pxd/bluray.log");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/pxd/bluray.log");
 }
 
 inline QByteArray bluRayLog()

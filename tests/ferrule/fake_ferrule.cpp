@@ -9,13 +9,34 @@ namespace {
 int g_nDisc = 0;
 int g_nFile = 0;
 
-void* openDisc(const char*) { return &g_nDisc; }
-int initDisc(void*) { return FAKE_INIT_RESULT; }
-void closeDisc(void*) { std::printf("fake: close disc\n"); }
-int checkFile(void*, void*) { return 0; }
-void* openFile(void*, const char*) { return &g_nFile; }
-void closeFile(void*) { std::printf("fake: close file\n"); }
-void setFlag(int nFlag) { std::printf("fake: flag %d\n", nFlag); }
+void* openDisc(const char*)
+{
+    return &g_nDisc;
+}
+int initDisc(void*)
+{
+    return FAKE_INIT_RESULT;
+}
+void closeDisc(void*)
+{
+    std::printf("fake: close disc\n");
+}
+int checkFile(void*, void*)
+{
+    return 0;
+}
+void* openFile(void*, const char*)
+{
+    return &g_nFile;
+}
+void closeFile(void*)
+{
+    std::printf("fake: close file\n");
+}
+void setFlag(int nFlag)
+{
+    std::printf("fake: flag %d\n", nFlag);
+}
 
 using Entry = void (*)();
 Entry g_table[24];
@@ -26,7 +47,10 @@ using Entry = void (*)();
 #endif
 
 #if FAKE_MODE == 0
-FAKE_EXPORT int fake_without_create_bdlib() { return 0; }
+FAKE_EXPORT int fake_without_create_bdlib()
+{
+    return 0;
+}
 #else
 FAKE_EXPORT Entry* create_bdlib()
 {
@@ -43,5 +67,8 @@ FAKE_EXPORT Entry* create_bdlib()
     return g_table;
 #endif
 }
-FAKE_EXPORT void free_bdlib(Entry*) { std::printf("fake: free table\n"); }
+FAKE_EXPORT void free_bdlib(Entry*)
+{
+    std::printf("fake: free table\n");
+}
 #endif

@@ -1,8 +1,7 @@
 // Damaged navigation files, one header field or one cut at a time: the disc
 // library gives failure results or the right bytes, never a crash or a hang.
-#include "FerruleTestUtil.h"
-
 #include "BluRayMedia.h"
+#include "FerruleTestUtil.h"
 #include "disc/LibBDComm.h"
 #include "disc/QFFBDInfoWrapper.h"
 #include "testenv.h"
@@ -37,11 +36,13 @@ QList<Damage> damagesOf(const QString& strDisc)
         const int nOffset = field[QLatin1String("offset")].toInt();
         const int nSize = field[QLatin1String("size")].toInt();
         const QByteArray baOriginal = fileBytes(strDisc + QLatin1Char('/') + strFile);
-        const QString strName = QStringLiteral("%1 %2@%3").arg(strFile, field[QLatin1String("name")].toString()).arg(nOffset);
+        const QString strName =
+            QStringLiteral("%1 %2@%3").arg(strFile, field[QLatin1String("name")].toString()).arg(nOffset);
         for (const char cFill : {'\x00', '\xff', '\x7f', '\x80'}) {
             QByteArray baDamaged = baOriginal;
             baDamaged.replace(nOffset, nSize, QByteArray(nSize, cFill));
-            listDamages.append({strFile, baDamaged, strName + QStringLiteral(" = %1").arg(int(uchar(cFill)))});
+            listDamages.append(
+                {strFile, baDamaged, strName + QStringLiteral(" = %1").arg(int(uchar(cFill)))});
         }
         QByteArray baRandom = baOriginal;
         for (int n = 0; n < nSize; ++n)
@@ -79,8 +80,10 @@ void TestFerruleDamage::damagedNavigationFiles_data()
 {
     QTest::addColumn<QString>("strKind");
     QTest::addColumn<QString>("strStream");
-    QTest::newRow("BDMV") << "bdmv" << "BDMV/STREAM/00000.m2ts";
-    QTest::newRow("BDAV") << "bdav" << "BDAV/STREAM/00001.m2ts";
+    QTest::newRow("BDMV") << "bdmv"
+                          << "BDMV/STREAM/00000.m2ts";
+    QTest::newRow("BDAV") << "bdav"
+                          << "BDAV/STREAM/00001.m2ts";
 }
 
 void TestFerruleDamage::damagedNavigationFiles()
@@ -112,8 +115,10 @@ void TestFerruleDamage::damagedNavigationFiles()
                 QVERIFY2(baRead == damage.baContent, baWhat.constData());
                 QCOMPARE(info.fileSize(QLatin1Char('/') + damage.strFile), qint64(damage.baContent.size()));
                 QStringList listDirs, listFiles;
-                QVERIFY2(info.listDir(damage.strFile.section(QLatin1Char('/'), 0, -2), listDirs, listFiles), baWhat.constData());
-                QVERIFY2(listFiles.contains(damage.strFile.section(QLatin1Char('/'), -1)), baWhat.constData());
+                QVERIFY2(info.listDir(damage.strFile.section(QLatin1Char('/'), 0, -2), listDirs, listFiles),
+                         baWhat.constData());
+                QVERIFY2(listFiles.contains(damage.strFile.section(QLatin1Char('/'), -1)),
+                         baWhat.constData());
             }
         }
 

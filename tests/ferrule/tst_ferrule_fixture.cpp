@@ -8,9 +8,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <libbluray/bluray.h>
-
 #include <cmath>
+#include <libbluray/bluray.h>
 #include <memory>
 
 using rhtest::BluRayMedia;
@@ -36,13 +35,15 @@ QList<TitleLine> listTitles(const QString& strDisc, bool* pbOk)
     const QRegularExpression re(QStringLiteral(
         R"(index:\s*\d+\s+duration:\s*(\d+):(\d+):(\d+)\s+chapters:\s*(\d+).*clips:\s*(\d+)\s+\(playlist:\s*(\d+)\.mpls\)\s+V:\d+\s+A:(\d+)\s+PG:(\d+))"));
     QList<TitleLine> listLines;
-    const QStringList listOutput = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList listOutput =
+        QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (const QString& strLine : listOutput) {
         const QRegularExpressionMatch match = re.match(strLine);
         if (!match.hasMatch())
             continue;
         TitleLine line;
-        line.nSeconds = match.captured(1).toInt() * 3600 + match.captured(2).toInt() * 60 + match.captured(3).toInt();
+        line.nSeconds =
+            match.captured(1).toInt() * 3600 + match.captured(2).toInt() * 60 + match.captured(3).toInt();
         line.nChapters = match.captured(4).toInt();
         line.nClips = match.captured(5).toInt();
         line.strPlaylist = match.captured(6);
@@ -86,7 +87,8 @@ void TestFerruleFixture::titlesMatchBdListTitles()
     QFETCH(QString, strKind);
     const QString strDisc = BluRayMedia::disc(strKind);
     QVERIFY(!strDisc.isEmpty());
-    const QJsonArray listExpected = BluRayMedia::manifest(strDisc)[QLatin1String("bdmv")].toObject()[QLatin1String("titles")].toArray();
+    const QJsonArray listExpected =
+        BluRayMedia::manifest(strDisc)[QLatin1String("bdmv")].toObject()[QLatin1String("titles")].toArray();
     QCOMPARE(listExpected.size(), 3);
 
     bool bOk = false;
@@ -127,8 +129,10 @@ void TestFerruleFixture::chaptersClipsAndSeeksMatchLibbluray()
         const QJsonObject title = listTitles[n].toObject();
         BLURAY_TITLE_INFO* pInfo = bd_get_title_info(pBluray.get(), uint32_t(n), 0);
         QVERIFY(pInfo);
-        const std::unique_ptr<BLURAY_TITLE_INFO, void (*)(BLURAY_TITLE_INFO*)> guard(pInfo, bd_free_title_info);
-        QCOMPARE(QStringLiteral("%1").arg(pInfo->playlist, 5, 10, QLatin1Char('0')), title[QLatin1String("playlist")].toString());
+        const std::unique_ptr<BLURAY_TITLE_INFO, void (*)(BLURAY_TITLE_INFO*)> guard(pInfo,
+                                                                                     bd_free_title_info);
+        QCOMPARE(QStringLiteral("%1").arg(pInfo->playlist, 5, 10, QLatin1Char('0')),
+                 title[QLatin1String("playlist")].toString());
         QVERIFY(std::fabs(pInfo->duration / 90000.0 - title[QLatin1String("duration")].toDouble()) < 0.001);
         const QJsonArray listChapters = title[QLatin1String("chapters")].toArray();
         QCOMPARE(int(pInfo->chapter_count), listChapters.size());
@@ -170,7 +174,8 @@ void TestFerruleFixture::streamsAreWholeAlignedUnits()
         const QJsonObject clips = part[QLatin1String("clips")].toObject();
         QCOMPARE(clips.size(), 2);
         for (auto it = clips.begin(); it != clips.end(); ++it) {
-            const QFileInfo info(strDisc + QStringLiteral("/%1/STREAM/%2.m2ts").arg(strKind.toUpper(), it.key()));
+            const QFileInfo info(strDisc +
+                                 QStringLiteral("/%1/STREAM/%2.m2ts").arg(strKind.toUpper(), it.key()));
             QVERIFY2(info.exists(), qPrintable(info.filePath()));
             QCOMPARE(info.size() % 6144, 0);
             QCOMPARE(info.size() / 192, qint64(it.value()[QLatin1String("packets")].toInt()));
@@ -193,7 +198,9 @@ void TestFerruleFixture::bdavFolderHasTwoRecordings()
         BluRayMedia::manifest(strDisc)[QLatin1String("bdav")].toObject()[QLatin1String("titles")].toArray();
     QCOMPARE(listRecordings.size(), 2);
     for (const QJsonValue& title : listRecordings) {
-        QFile playlist(strDisc + QStringLiteral("/BDAV/PLAYLIST/%1.rpls").arg(title[QLatin1String("playlist")].toString()));
+        QFile playlist(
+            strDisc +
+            QStringLiteral("/BDAV/PLAYLIST/%1.rpls").arg(title[QLatin1String("playlist")].toString()));
         QVERIFY(playlist.open(QIODevice::ReadOnly));
         const QByteArray baPlaylist = playlist.readAll();
         QVERIFY(baPlaylist.startsWith("PLST0200"));

@@ -1,7 +1,6 @@
 // The disc information wrapper on the real disc library.
-#include "FerruleTestUtil.h"
-
 #include "BluRayMedia.h"
+#include "FerruleTestUtil.h"
 #include "disc/QFFBDInfoWrapper.h"
 #include "engine/DiscThumbnail.h"
 #include "testenv.h"
@@ -36,10 +35,14 @@ void TestFerruleInfo::filesOfEveryKind_data()
     QTest::addColumn<QString>("strIndex");   // index file of the layout
     QTest::addColumn<QByteArray>("baMagic"); // its type indicator
     QTest::addColumn<bool>("bBDAV");         // the layout probe is above 0
-    QTest::newRow("BDMV folder") << "bdmv" << "/BDMV/index.bdmv" << QByteArray("INDX0200") << false;
-    QTest::newRow("image") << "iso" << "/BDMV/index.bdmv" << QByteArray("INDX0200") << false;
-    QTest::newRow("BDAV folder") << "bdav" << "/BDAV/info.bdav" << QByteArray("BDAV0200") << true;
-    QTest::newRow("both layouts") << "both" << "BDAV/info.bdav" << QByteArray("BDAV0200") << true;
+    QTest::newRow("BDMV folder") << "bdmv"
+                                 << "/BDMV/index.bdmv" << QByteArray("INDX0200") << false;
+    QTest::newRow("image") << "iso"
+                           << "/BDMV/index.bdmv" << QByteArray("INDX0200") << false;
+    QTest::newRow("BDAV folder") << "bdav"
+                                 << "/BDAV/info.bdav" << QByteArray("BDAV0200") << true;
+    QTest::newRow("both layouts") << "both"
+                                  << "BDAV/info.bdav" << QByteArray("BDAV0200") << true;
 }
 
 void TestFerruleInfo::filesOfEveryKind()
@@ -63,8 +66,9 @@ void TestFerruleInfo::filesOfEveryKind()
         QCOMPARE(baIndex, fileBytes(strDisc + QLatin1Char('/') + strIndex));
 
     // A stream file's size without reading it whole.
-    const QString strStream = bBDAV && strKind == QLatin1String("bdav") ? QStringLiteral("BDAV/STREAM/00001.m2ts")
-                                                                        : QStringLiteral("/BDMV/STREAM/00000.m2ts");
+    const QString strStream = bBDAV && strKind == QLatin1String("bdav")
+                                  ? QStringLiteral("BDAV/STREAM/00001.m2ts")
+                                  : QStringLiteral("/BDMV/STREAM/00000.m2ts");
     const qint64 nStreamSize = info.fileSize(strStream);
     QVERIFY(nStreamSize > 100000);
     QCOMPARE(nStreamSize % 6144, 0);
@@ -85,15 +89,22 @@ void TestFerruleInfo::listingsSplitFoldersAndFiles_data()
     const QStringList listBdmvDirs{"AUXDATA", "BACKUP", "CLIPINF", "META", "PLAYLIST", "STREAM"};
     const QStringList listBdmvFiles{"MovieObject.bdmv", "index.bdmv"};
     const QStringList listThumbs{"bdmt_eng.xml", "thumb_large.jpg", "thumb_small.jpg"};
-    QTest::newRow("folder BDMV") << "bdmv" << "/BDMV" << listBdmvDirs << listBdmvFiles;
-    QTest::newRow("image BDMV") << "iso" << "BDMV/" << listBdmvDirs << listBdmvFiles;
-    QTest::newRow("folder DL") << "bdmv" << "/BDMV/META/DL" << QStringList() << listThumbs;
-    QTest::newRow("image DL") << "iso" << "/BDMV/META/DL" << QStringList() << listThumbs;
-    QTest::newRow("BDAV") << "bdav" << "/BDAV" << QStringList{"CLIPINF", "PLAYLIST", "STREAM"}
+    QTest::newRow("folder BDMV") << "bdmv"
+                                 << "/BDMV" << listBdmvDirs << listBdmvFiles;
+    QTest::newRow("image BDMV") << "iso"
+                                << "BDMV/" << listBdmvDirs << listBdmvFiles;
+    QTest::newRow("folder DL") << "bdmv"
+                               << "/BDMV/META/DL" << QStringList() << listThumbs;
+    QTest::newRow("image DL") << "iso"
+                              << "/BDMV/META/DL" << QStringList() << listThumbs;
+    QTest::newRow("BDAV") << "bdav"
+                          << "/BDAV" << QStringList{"CLIPINF", "PLAYLIST", "STREAM"}
                           << QStringList{"info.bdav"};
-    QTest::newRow("BDAV playlists") << "bdav" << "/BDAV/PLAYLIST" << QStringList()
+    QTest::newRow("BDAV playlists") << "bdav"
+                                    << "/BDAV/PLAYLIST" << QStringList()
                                     << QStringList{"00001.rpls", "00002.rpls"};
-    QTest::newRow("both root") << "both" << "/" << QStringList{"BDAV", "BDMV"} << QStringList{"fixture.json"};
+    QTest::newRow("both root") << "both"
+                               << "/" << QStringList{"BDAV", "BDMV"} << QStringList{"fixture.json"};
 }
 
 void TestFerruleInfo::listingsSplitFoldersAndFiles()
@@ -128,8 +139,10 @@ void TestFerruleInfo::pathsOutsideTheDiscAreRefused_data()
     QTest::addColumn<QString>("strKind");
     QTest::addColumn<QString>("strPath");
     for (const char* strKind : {"bdmv", "bdav"}) {
-        for (const char* strPath : {"../outside.txt", "/BDMV/../../outside.txt", "BDAV/STREAM/../../../outside.txt"})
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(strKind), QLatin1String(strPath))))
+        for (const char* strPath :
+             {"../outside.txt", "/BDMV/../../outside.txt", "BDAV/STREAM/../../../outside.txt"})
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(strKind), QLatin1String(strPath))))
                 << QString::fromLatin1(strKind) << QString::fromLatin1(strPath);
     }
 }

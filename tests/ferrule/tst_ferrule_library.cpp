@@ -24,27 +24,31 @@ void TestFerruleLibrary::brokenLibraries_data()
     QTest::addColumn<QString>("strAnswers");
     QTest::addColumn<QStringList>("listLog");    // lines in the player's log, in order
     QTest::addColumn<QStringList>("listOutput"); // what the stand-in library printed
-    const QString strNothing = QStringLiteral("load=0 open=0 isOpen=0 file=0 read=-1 eof=1 reload=0 info=0 size=-1 "
-                                              "readFile=0 listDir=0 info2=0");
+    const QString strNothing =
+        QStringLiteral("load=0 open=0 isOpen=0 file=0 read=-1 eof=1 reload=0 info=0 size=-1 "
+                       "readFile=0 listDir=0 info2=0");
     QTest::newRow("missing") << "missing" << strNothing
                              << QStringList{"load()faild ", "Ferrule", "load()faild "} << QStringList();
     QTest::newRow("no create_bdlib") << "nocreate" << strNothing
-                                     << QStringList{"load() create_bdlib not resolve", "load() create_bdlib not resolve"}
+                                     << QStringList{"load() create_bdlib not resolve",
+                                                    "load() create_bdlib not resolve"}
                                      << QStringList();
     QTest::newRow("no table") << "notable" << strNothing
-                              << QStringList{"load() m_pApiCtx=NULL", "load() m_pApiCtx=NULL"} << QStringList();
-    QTest::newRow("init fails") << "initfail"
-                                << "load=1 open=0 isOpen=0 file=0 read=-1 eof=1 reload=1 info=0 size=-1 readFile=0 "
-                                   "listDir=0 info2=0"
-                                << QStringList{"aacs_init fail %1 -3"}
-                                << QStringList{"fake: flag 1", "fake: close disc", "fake: free table", "fake: flag 1",
-                                              "fake: free table"};
+                              << QStringList{"load() m_pApiCtx=NULL", "load() m_pApiCtx=NULL"}
+                              << QStringList();
+    QTest::newRow("init fails")
+        << "initfail"
+        << "load=1 open=0 isOpen=0 file=0 read=-1 eof=1 reload=1 info=0 size=-1 readFile=0 "
+           "listDir=0 info2=0"
+        << QStringList{"aacs_init fail %1 -3"}
+        << QStringList{"fake: flag 1", "fake: close disc", "fake: free table", "fake: flag 1",
+                       "fake: free table"};
     QTest::newRow("check refuses") << "refusing"
                                    << "load=1 open=1 isOpen=1 file=0 read=-1 eof=1 reload=1 info=0 size=-1 "
                                       "readFile=0 listDir=0 info2=0"
                                    << QStringList()
-                                   << QStringList{"fake: flag 1", "fake: close file", "fake: close disc",
-                                                  "fake: free table", "fake: flag 1", "fake: free table"};
+                                   << QStringList{"fake: flag 1",     "fake: close file", "fake: close disc",
+                                                  "fake: free table", "fake: flag 1",     "fake: free table"};
 }
 
 void TestFerruleLibrary::brokenLibraries()
@@ -59,11 +63,13 @@ void TestFerruleLibrary::brokenLibraries()
     const QString strLog = dir.path() + QStringLiteral("/player.txt");
 
     QProcess process;
-    process.start(rhtest::binDir() + QStringLiteral("/ferrule-%1/ferrule_probe").arg(strProbe), {strLog, strDisc});
+    process.start(rhtest::binDir() + QStringLiteral("/ferrule-%1/ferrule_probe").arg(strProbe),
+                  {strLog, strDisc});
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
-    const QStringList listLines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList listLines =
+        QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QStringList listFake;
     QString strGot;
     for (const QString& strLine : listLines) {

@@ -1,8 +1,7 @@
 // The disc library session on the real disc library: stream files by bare
 // name, their bytes, seeks and the failure paths.
-#include "FerruleTestUtil.h"
-
 #include "BluRayMedia.h"
+#include "FerruleTestUtil.h"
 #include "Log.h"
 #include "disc/LibBDComm.h"
 #include "testenv.h"
@@ -97,14 +96,28 @@ void TestFerruleSession::streamsReadWhole_data()
     QTest::addColumn<QString>("strKind");
     QTest::addColumn<QString>("strFolder"); // where the stream lies, empty for the image
     QTest::addColumn<QString>("strName");
-    QTest::newRow("BDMV 00000") << "bdmv" << "BDMV" << "00000.m2ts";
-    QTest::newRow("BDMV 00001") << "bdmv" << "BDMV" << "00001.m2ts";
-    QTest::newRow("image 00000") << "iso" << "" << "00000.m2ts";
-    QTest::newRow("BDAV 00002") << "bdav" << "BDAV" << "00002.m2ts";
+    QTest::newRow("BDMV 00000") << "bdmv"
+                                << "BDMV"
+                                << "00000.m2ts";
+    QTest::newRow("BDMV 00001") << "bdmv"
+                                << "BDMV"
+                                << "00001.m2ts";
+    QTest::newRow("image 00000") << "iso"
+                                 << ""
+                                 << "00000.m2ts";
+    QTest::newRow("BDAV 00002") << "bdav"
+                                << "BDAV"
+                                << "00002.m2ts";
     // Both layouts name a clip 00001: the recorder's, as the player plays such a disc as BDAV.
-    QTest::newRow("both, BDAV stream") << "both" << "BDAV" << "00001.m2ts";
-    QTest::newRow("both, BDAV only") << "both" << "BDAV" << "00002.m2ts";
-    QTest::newRow("both, BDMV stream") << "both" << "BDMV" << "00000.m2ts";
+    QTest::newRow("both, BDAV stream") << "both"
+                                       << "BDAV"
+                                       << "00001.m2ts";
+    QTest::newRow("both, BDAV only") << "both"
+                                     << "BDAV"
+                                     << "00002.m2ts";
+    QTest::newRow("both, BDMV stream") << "both"
+                                       << "BDMV"
+                                       << "00000.m2ts";
 }
 
 void TestFerruleSession::streamsReadWhole()
@@ -128,10 +141,13 @@ void TestFerruleSession::streamsReadWhole()
     QVERIFY(stream.bEofAtEnd);
     QVERIFY(everyPacketSynced(stream.baData));
     if (strFolder.isEmpty()) {
-        const QJsonObject clips = BluRayMedia::manifest(strDisc)[QLatin1String("bdmv")].toObject()[QLatin1String("clips")].toObject();
+        const QJsonObject clips = BluRayMedia::manifest(strDisc)[QLatin1String("bdmv")]
+                                      .toObject()[QLatin1String("clips")]
+                                      .toObject();
         QCOMPARE(stream.baData.size(), clips[strName.left(5)].toObject()[QLatin1String("size")].toInt());
     } else {
-        const QByteArray baFile = fileBytes(strDisc + QStringLiteral("/%1/STREAM/%2").arg(strFolder, strName));
+        const QByteArray baFile =
+            fileBytes(strDisc + QStringLiteral("/%1/STREAM/%2").arg(strFolder, strName));
         QCOMPARE(stream.baData.size(), baFile.size());
         QCOMPARE(QCryptographicHash::hash(stream.baData, QCryptographicHash::Sha1),
                  QCryptographicHash::hash(baFile, QCryptographicHash::Sha1));
@@ -159,9 +175,15 @@ void TestFerruleSession::seekTellAndEnd()
         qint64 nExpected; // -1: refused, position unchanged
     };
     const Step listSteps[] = {
-        {1920, SEEK_SET, 1920},          {-192, SEEK_CUR, 1920},      {0, SEEK_END, nSize},
-        {-192, SEEK_END, nSize - 192},   {-1, SEEK_SET, -1},          {-nSize - 1, SEEK_END, -1},
-        {0, 7, -1},                      {192 * 100, SEEK_SET, 19200}, {nSize + 1000, SEEK_SET, nSize + 1000},
+        {1920, SEEK_SET, 1920},
+        {-192, SEEK_CUR, 1920},
+        {0, SEEK_END, nSize},
+        {-192, SEEK_END, nSize - 192},
+        {-1, SEEK_SET, -1},
+        {-nSize - 1, SEEK_END, -1},
+        {0, 7, -1},
+        {192 * 100, SEEK_SET, 19200},
+        {nSize + 1000, SEEK_SET, nSize + 1000},
     };
     qint64 nPosition = 0;
     for (const Step& step : listSteps) {
@@ -187,8 +209,9 @@ void TestFerruleSession::seekTellAndEnd()
 void TestFerruleSession::refusedNames_data()
 {
     QTest::addColumn<QString>("strName");
-    for (const char* strName : {"", ".", "..", "../index.bdmv", "STREAM/00000.m2ts", "/BDMV/STREAM/00000.m2ts",
-                                "99999.m2ts", "00000.M2TS.missing", "..\\index.bdmv"})
+    for (const char* strName :
+         {"", ".", "..", "../index.bdmv", "STREAM/00000.m2ts", "/BDMV/STREAM/00000.m2ts", "99999.m2ts",
+          "00000.M2TS.missing", "..\\index.bdmv"})
         QTest::newRow(*strName ? strName : "(empty)") << QString::fromLatin1(strName);
 }
 
@@ -269,7 +292,8 @@ void TestFerruleSession::discsThatDoNotOpen()
     QFETCH(QByteArray, baLogLine);
     QTemporaryDir dir;
     QString strRoot = dir.path() + QStringLiteral("/disc");
-    const QString strKind = strSetup.startsWith(QLatin1String("bdav")) ? QStringLiteral("bdav") : QStringLiteral("bdmv");
+    const QString strKind =
+        strSetup.startsWith(QLatin1String("bdav")) ? QStringLiteral("bdav") : QStringLiteral("bdmv");
     if (strSetup == QLatin1String("empty")) {
         QVERIFY(QDir().mkpath(strRoot));
     } else if (strSetup == QLatin1String("garbage-iso")) {
@@ -295,7 +319,8 @@ void TestFerruleSession::discsThatDoNotOpen()
     QVERIFY(!session.isOpen());
     QVERIFY(!session.openFile(QStringLiteral("00000.m2ts")));
     QVERIFY(!session.openFile(QStringLiteral("00001.m2ts")));
-    const QByteArray baExpected = baLogLine.contains("%1") ? QString::fromLatin1(baLogLine).arg(strRoot).toLocal8Bit() : baLogLine;
+    const QByteArray baExpected =
+        baLogLine.contains("%1") ? QString::fromLatin1(baLogLine).arg(strRoot).toLocal8Bit() : baLogLine;
     QVERIFY2(fileBytes(m_strLog).contains(baExpected), baExpected.constData());
     session.close();
     session.unload();
@@ -359,7 +384,8 @@ void TestFerruleSession::fileOutlivesItsDisc()
     QVERIFY(!session.isOpen());
     const StreamBytes stream = readAll(session, pFile);
     session.closeFile(pFile);
-    const QJsonObject clips = BluRayMedia::manifest(strDisc)[QLatin1String("bdmv")].toObject()[QLatin1String("clips")].toObject();
+    const QJsonObject clips =
+        BluRayMedia::manifest(strDisc)[QLatin1String("bdmv")].toObject()[QLatin1String("clips")].toObject();
     QCOMPARE(stream.baData.size(), clips[QLatin1String("00001")].toObject()[QLatin1String("size")].toInt());
     QVERIFY(everyPacketSynced(stream.baData));
 }
@@ -393,9 +419,11 @@ void TestFerruleSession::parallelReaders()
         QVERIFY(pThread->wait(60000));
         delete pThread;
     }
-    const QJsonObject clips = BluRayMedia::manifest(strDisc)[QLatin1String("bdmv")].toObject()[QLatin1String("clips")].toObject();
+    const QJsonObject clips =
+        BluRayMedia::manifest(strDisc)[QLatin1String("bdmv")].toObject()[QLatin1String("clips")].toObject();
     for (int n = 0; n < 2; ++n) {
-        QCOMPARE(listResults[n].size(), clips[QStringLiteral("0000%1").arg(n)].toObject()[QLatin1String("size")].toInt());
+        QCOMPARE(listResults[n].size(),
+                 clips[QStringLiteral("0000%1").arg(n)].toObject()[QLatin1String("size")].toInt());
         QVERIFY(everyPacketSynced(listResults[n]));
     }
 }

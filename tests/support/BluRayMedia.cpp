@@ -39,7 +39,8 @@ bool generate(const QString& strKind, const QString& strOut)
     }
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(strPython, {QStringLiteral(RH_SOURCE_DIR "/tests/fixtures/make_bluray.py"), strKind, strOut});
+    process.start(strPython,
+                  {QStringLiteral(RH_SOURCE_DIR "/tests/fixtures/make_bluray.py"), strKind, strOut});
     if (!process.waitForStarted(10000) || !process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished(5000);
@@ -66,7 +67,8 @@ bool copyTree(const QString& strFrom, const QString& strTo)
 {
     if (!QDir().mkpath(strTo))
         return false;
-    QDirIterator it(strFrom, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(strFrom, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString strSource = it.next();
         const QString strTarget = strTo + strSource.mid(strFrom.size());
@@ -87,11 +89,13 @@ QString BluRayMedia::disc(const QString& strKind)
     if (!isKnownKind(strKind))
         return QString();
     const QString strDir = testDataDir();
-    const QString strName = QLatin1String(g_strVersion) + strKind + (strKind == QLatin1String("iso") ? QStringLiteral(".iso") : QString());
+    const QString strName = QLatin1String(g_strVersion) + strKind +
+                            (strKind == QLatin1String("iso") ? QStringLiteral(".iso") : QString());
     const QString strFinal = strDir + QLatin1Char('/') + strName;
     if (QFileInfo::exists(strFinal))
         return strFinal;
-    const QString strTemp = strDir + QStringLiteral("/.tmp-%1-%2-").arg(::getpid()).arg(g_nTempCounter++) + strName;
+    const QString strTemp =
+        strDir + QStringLiteral("/.tmp-%1-%2-").arg(::getpid()).arg(g_nTempCounter++) + strName;
     if (!generate(strKind, strTemp)) {
         removePath(strTemp);
         return QString();

@@ -19,13 +19,14 @@
 
 namespace {
 
-const char* const g_listBdmv[] = {"BDMV/index.bdmv",          "BDMV/MovieObject.bdmv",    "BDMV/PLAYLIST/00000.mpls",
-                                  "BDMV/CLIPINF/00000.clpi",  "BDMV/STREAM/00000.m2ts",   "BDMV/META/DL/bdmt_eng.xml",
+const char* const g_listBdmv[] = {"BDMV/index.bdmv",          "BDMV/MovieObject.bdmv",
+                                  "BDMV/PLAYLIST/00000.mpls", "BDMV/CLIPINF/00000.clpi",
+                                  "BDMV/STREAM/00000.m2ts",   "BDMV/META/DL/bdmt_eng.xml",
                                   "BDMV/BACKUP/index.bdmv"};
 const char* const g_listBdav[] = {"BDAV/info.bdav", "BDAV/PLAYLIST/00001.rpls", "BDAV/CLIPINF/00001.clpi",
                                   "BDAV/STREAM/00001.m2ts"};
-const char* const g_listFolders[] = {"BDMV", "BDMV/STREAM", "BDMV/PLAYLIST", "BDMV/META/DL", "BDAV", "BDAV/STREAM",
-                                     "/", "BDMV/../..", "BDAV/PLAYLIST/"};
+const char* const g_listFolders[] = {"BDMV",        "BDMV/STREAM", "BDMV/PLAYLIST", "BDMV/META/DL",  "BDAV",
+                                     "BDAV/STREAM", "/",           "BDMV/../..",    "BDAV/PLAYLIST/"};
 const char* const g_listStreams[] = {"00000.m2ts", "00001.m2ts", "../index.bdmv", ""};
 
 std::string g_strRoot;

@@ -18,7 +18,7 @@ typedef struct FerruleDir FerruleDir;
 typedef struct FerruleFile FerruleFile;
 
 // Information functions.
-FERRULE_EXPORT int BDInfoUnicode(int nUtf8);             // paths are UTF-8 (1) or local 8-bit (0)
+FERRULE_EXPORT int BDInfoUnicode(int nUtf8);                 // paths are UTF-8 (1) or local 8-bit (0)
 FERRULE_EXPORT FerruleDisc* BDDiscOpen(const char* strRoot); // null on failure
 FERRULE_EXPORT void BDDiscClose(FerruleDisc* pDisc);
 FERRULE_EXPORT int64_t BDFileSize(FerruleDisc* pDisc, const char* strPath); // -1: no such file

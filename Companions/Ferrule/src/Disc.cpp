@@ -3,9 +3,6 @@
 #include "Ferrule.h"
 #include "FerruleLog.h"
 
-#include <libbluray/bluray.h>
-#include <libbluray/filesystem.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -13,6 +10,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <libbluray/bluray.h>
+#include <libbluray/filesystem.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,18 +21,16 @@ namespace {
 
 bool isDirectory(const std::string& strPath)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return ::stat(strPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 class PlainFile : public DiscFile
 {
 public:
-    PlainFile(int nFd, int64_t nSize)
-        : m_nFd(nFd)
-        , m_nSize(nSize)
-    {
-    }
+    PlainFile(int nFd, int64_t nSize) : m_nFd(nFd), m_nSize(nSize) {}
     ~PlainFile() override { ::close(m_nFd); }
     PlainFile(const PlainFile&) = delete;
     PlainFile& operator=(const PlainFile&) = delete;
@@ -62,8 +59,7 @@ class BlurayFile : public DiscFile
 {
 public:
     BlurayFile(BD_FILE_H* pFile, std::shared_ptr<const Disc> pDisc)
-        : m_pFile(pFile)
-        , m_pDisc(std::move(pDisc))
+        : m_pFile(pFile), m_pDisc(std::move(pDisc))
     {
     }
     ~BlurayFile() override
@@ -196,7 +192,9 @@ std::unique_ptr<DiscFile> Disc::openFile(const std::string& strPath) const
         const int nFd = ::open(strFull.c_str(), O_RDONLY | O_CLOEXEC);
         if (nFd < 0)
             return nullptr;
-        struct stat info{};
+        struct stat info
+        {
+        };
         if (::fstat(nFd, &info) != 0 || !S_ISREG(info.st_mode)) {
             ::close(nFd);
             return nullptr;

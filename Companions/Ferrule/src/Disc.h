@@ -30,7 +30,7 @@ public:
     virtual int64_t read(void* pBuffer, int64_t nSize) = 0; // bytes read, 0 at the end, < 0 on error
     virtual int64_t seek(int64_t nOffset, int nOrigin) = 0; // new position, < 0 on error
     virtual int64_t tell() = 0;
-    virtual int64_t size() = 0;                             // < 0 when unknown
+    virtual int64_t size() = 0; // < 0 when unknown
 };
 
 struct DirListing

@@ -1,13 +1,12 @@
 #include "FerruleLog.h"
 
-#include <libbluray/log_control.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <libbluray/log_control.h>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -66,7 +65,8 @@ void writeLine(int nLevel, const char* strText)
     ::localtime_r(&now.tv_sec, &local);
     char strTime[32];
     std::strftime(strTime, sizeof strTime, "%Y-%m-%d %H:%M:%S", &local);
-    std::fprintf(pFile, "%s.%03ld [%d] %s\n", strTime, static_cast<long>(now.tv_usec / 1000), nLevel, strText);
+    std::fprintf(pFile, "%s.%03ld [%d] %s\n", strTime, static_cast<long>(now.tv_usec / 1000), nLevel,
+                 strText);
     std::fclose(pFile);
 }
 
@@ -102,7 +102,10 @@ void log(int nLevel, const char* strFormat, ...)
     writeLine(nLevel, strText);
 }
 
-void setVerbose(bool bVerbose) { g_bVerbose.store(bVerbose); }
+void setVerbose(bool bVerbose)
+{
+    g_bVerbose.store(bVerbose);
+}
 
 void captureLibblurayLog()
 {
