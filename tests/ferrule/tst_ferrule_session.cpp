@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 using namespace ferruletest;
 using rhtest::BluRayMedia;
@@ -228,26 +229,39 @@ void TestFerruleSession::refusedNames()
 
 void TestFerruleSession::brokenStreams_data()
 {
+    QTest::addColumn<QString>("strKind");
     QTest::addColumn<QString>("strDamage");
     QTest::addColumn<int>("nKeep"); // bytes kept; -1 removes the file
     QTest::addColumn<bool>("bOpens");
-    QTest::newRow("missing") << "cut" << -1 << false;
-    QTest::newRow("empty") << "cut" << 0 << false;
-    QTest::newRow("half a packet") << "cut" << 100 << false;
-    QTest::newRow("truncated mid packet") << "cut" << 192 * 1000 + 50 << true;
-    QTest::newRow("no sync byte") << "garbage" << 192 * 64 << false;
-    QTest::newRow("folder in its place") << "folder" << 0 << false;
+    for (const char* strKind : {"bdmv", "bdav"}) {
+        const auto row = [strKind](const char* strName) {
+            return &QTest::newRow(
+                qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(strKind), QLatin1String(strName))));
+        };
+        const QString strLayout = QString::fromLatin1(strKind);
+        *row("missing") << strLayout << "cut" << -1 << false;
+        *row("empty") << strLayout << "cut" << 0 << false;
+        *row("half a packet") << strLayout << "cut" << 100 << false;
+        *row("truncated mid packet") << strLayout << "cut" << 192 * 1000 + 50 << true;
+        *row("no sync byte") << strLayout << "garbage" << 192 * 64 << false;
+        *row("folder in its place") << strLayout << "folder" << 0 << false;
+        *row("FIFO in its place") << strLayout << "fifo" << 0 << false;
+    }
 }
 
 void TestFerruleSession::brokenStreams()
 {
+    QFETCH(QString, strKind);
     QFETCH(QString, strDamage);
     QFETCH(int, nKeep);
     QFETCH(bool, bOpens);
+    const bool bBDAV = strKind == QLatin1String("bdav");
+    const QString strName = bBDAV ? QStringLiteral("00001.m2ts") : QStringLiteral("00000.m2ts");
+    const QString strOther = bBDAV ? QStringLiteral("00002.m2ts") : QStringLiteral("00001.m2ts");
     QTemporaryDir dir;
     const QString strDisc = dir.path() + QStringLiteral("/disc");
-    QVERIFY(BluRayMedia::makeBluRayFolder(strDisc, QStringLiteral("bdmv")));
-    const QString strStream = strDisc + QStringLiteral("/BDMV/STREAM/00000.m2ts");
+    QVERIFY(BluRayMedia::makeBluRayFolder(strDisc, strKind));
+    const QString strStream = strDisc + QStringLiteral("/%1/STREAM/%2").arg(strKind.toUpper(), strName);
     const QByteArray baOriginal = fileBytes(strStream);
     QVERIFY(QFile::remove(strStream));
     if (strDamage == QLatin1String("cut") && nKeep >= 0)
@@ -256,10 +270,12 @@ void TestFerruleSession::brokenStreams()
         QVERIFY(writeBytes(strStream, QByteArray(nKeep, '\x11')));
     else if (strDamage == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(strStream));
+    else if (strDamage == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(strStream).constData(), 0600), 0);
 
     LibBDComm session;
     QVERIFY(session.load() && session.open(strDisc));
-    void* pFile = session.openFile(QStringLiteral("00000.m2ts"));
+    void* pFile = session.openFile(strName);
     QCOMPARE(pFile != nullptr, bOpens);
     if (pFile) {
         const StreamBytes stream = readAll(session, pFile);
@@ -268,7 +284,7 @@ void TestFerruleSession::brokenStreams()
         session.closeFile(pFile);
     }
     // The other clip is not affected.
-    pFile = session.openFile(QStringLiteral("00001.m2ts"));
+    pFile = session.openFile(strOther);
     QVERIFY(pFile);
     session.closeFile(pFile);
 }

@@ -21,9 +21,7 @@ namespace {
 
 bool isDirectory(const std::string& strPath)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     return ::stat(strPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -150,7 +148,8 @@ std::shared_ptr<Disc> Disc::open(const char* strRoot)
     while (pDisc->m_strRoot.size() > 1 && pDisc->m_strRoot.back() == '/')
         pDisc->m_strRoot.pop_back();
     const std::string& strDir = pDisc->m_strRoot;
-    // libbluray cannot read recorder discs; a folder holding both is BDMV.
+    // libbluray cannot read recorder discs; a folder holding both is read
+    // through libbluray, which serves the recorder files as well.
     if (isDirectory(strDir) && !isDirectory(strDir + "/BDMV") && isDirectory(strDir + "/BDAV")) {
         log(1, "open %s as BDAV folder", strRoot);
         return pDisc;
@@ -187,20 +186,25 @@ std::unique_ptr<DiscFile> Disc::openFile(const std::string& strPath) const
 {
     if (strPath.empty())
         return nullptr;
+    const std::string strFull = m_strRoot + "/" + strPath;
     if (isPlain()) {
-        const std::string strFull = m_strRoot + "/" + strPath;
-        const int nFd = ::open(strFull.c_str(), O_RDONLY | O_CLOEXEC);
+        // Not blocking: a FIFO in the folder must not hang the open.
+        const int nFd = ::open(strFull.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (nFd < 0)
             return nullptr;
-        struct stat info
-        {
-        };
-        if (::fstat(nFd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        struct stat info = {};
+        if (::fstat(nFd, &info) != 0 || !S_ISREG(info.st_mode) ||
+            ::fcntl(nFd, F_SETFL, ::fcntl(nFd, F_GETFL) & ~O_NONBLOCK) != 0) {
             ::close(nFd);
             return nullptr;
         }
         return std::unique_ptr<DiscFile>(new PlainFile(nFd, info.st_size));
     }
+    // On a folder disc libbluray would open a FIFO or device node below the
+    // root with a blocking fopen.
+    struct stat info = {};
+    if (::stat(strFull.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return nullptr;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     // libbluray opens a folder of a folder disc as a file.
     if (isDir(strPath))
