@@ -423,7 +423,10 @@ void MainWindow::onBluRaySessionOpened()
     const QString strBase = strRoot.endsWith(QLatin1Char('/')) ? strRoot : strRoot + QLatin1Char('/');
     const bool bBDAV = !QFileInfo(strBase + QStringLiteral("BDMV")).isDir() &&
                        QFileInfo(strBase + QStringLiteral("BDAV")).isDir();
-    m_pPlayer->setResumePending(resumePoint(m_strResumeKey) > 0.0f);
+    // Without a menu view the engine must not hold the disc at its first
+    // frame for one: the start is handled as a resume, from the remembered
+    // point or the beginning.
+    m_pPlayer->setResumePending(true);
     m_pPlayer->openBD(strRoot, nullptr, bBDAV);
     runDiscTail(strRoot, m_strPendingBDDeinterlace);
 }
