@@ -3,8 +3,8 @@
 // from a folder the test names, fails reads on a schedule, and records the
 // byte range of every read.
 //
-// Driven by the file named in RH_FAKE_FERRULE_CONFIG, read at every disc
-// open, "key=value" lines:
+// Driven by the file named in RH_FAKE_FERRULE_CONFIG (by default
+// $HOME/fake-ferrule.conf), read at every disc open, "key=value" lines:
 //   data=DIR       stream files come from DIR (default: the disc's STREAM
 //                  folders)
 //   fail=A,B,C...  the reads fail A times, succeed B times, fail C times...;
@@ -52,9 +52,11 @@ struct FakeFile
 Config readConfig()
 {
     Config config;
-    const char* strPath = std::getenv("RH_FAKE_FERRULE_CONFIG");
-    if (!strPath)
-        return config;
+    std::string strPath;
+    if (const char* strNamed = std::getenv("RH_FAKE_FERRULE_CONFIG"))
+        strPath = strNamed;
+    else if (const char* strHome = std::getenv("HOME"))
+        strPath = std::string(strHome) + "/fake-ferrule.conf";
     std::ifstream in(strPath);
     std::string strLine;
     while (std::getline(in, strLine)) {
