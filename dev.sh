@@ -24,6 +24,7 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # libFuzzer targets and the program that writes each one's seed inputs.
 declare -A FUZZ_SEEDS=(
     [fuzz_ferrule]="Companions/Ferrule/fuzz/make_seeds.py"
+    [fuzz_kvbd_nav]="EngineModules/kvbd/fuzz/make_seeds.py"
 )
 
 log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*" >&2; }
