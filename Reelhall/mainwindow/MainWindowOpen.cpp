@@ -415,6 +415,7 @@ void MainWindow::onBluRaySessionOpened()
     const QString strLabel = PlaybackRules::discLabel(false, m_bOnOpticalDrive);
     if (!m_bBDSessionOpened) {
         sendPlayEvent(QStringLiteral("load_failed"), strLabel);
+        resetMediaState();
         endOpenWithoutMedia();
         showInformation(tr("File loading failed."));
         return;
