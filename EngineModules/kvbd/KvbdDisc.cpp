@@ -1,12 +1,14 @@
 #include "KvbdDisc.h"
 
 #include "BdavNav.h"
+#include "BdmvCheck.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <libbluray/bluray.h>
+#include <libbluray/clpi_data.h>
 #include <libbluray/filesystem.h>
 #include <new>
 
@@ -120,6 +122,23 @@ int64_t streamRead(BD_FILE_H* pFile, uint8_t* pBuffer, int64_t nSize)
     return pStream->pDisc->readRetrying(pStream->reader, pBuffer, nChunk);
 }
 
+// libbluray seeks and plays through a clip's EP map without checking that
+// it has one (a damaged CPI section leaves it empty and crashes it): every
+// clip of a title must have a usable map before the title is touched.
+bool hasUsableEpMap(BLURAY* pBluray, unsigned nClip)
+{
+    struct clpi_cl* pClip = bd_get_clpi(pBluray, nClip);
+    if (!pClip)
+        return false;
+    bool bUsable = pClip->cpi.num_stream_pid > 0 && pClip->cpi.entry;
+    for (unsigned i = 0; bUsable && i < pClip->cpi.num_stream_pid; ++i) {
+        const CLPI_EP_MAP_ENTRY& entry = pClip->cpi.entry[i];
+        bUsable = entry.num_ep_coarse > 0 && entry.num_ep_fine > 0 && entry.coarse && entry.fine;
+    }
+    bd_free_clpi(pClip);
+    return bUsable;
+}
+
 BD_FILE_H* openDiscFile(void* pHandle, const char* strRelPath)
 {
     Disc* pDisc = static_cast<Disc*>(pHandle);
@@ -151,6 +170,12 @@ BD_FILE_H* openDiscFile(void* pHandle, const char* strRelPath)
     void* pData = nullptr;
     int64_t nSize = 0;
     if (!bd_read_file(pDisc->navigation(), strRelPath, &pData, &nSize) || !pData || nSize < 0) {
+        std::free(pData);
+        return nullptr;
+    }
+    const uint8_t* pBytes = static_cast<const uint8_t*>(pData);
+    if ((endsWithNoCase(strRelPath, ".mpls") && !isSafePlaylist(pBytes, size_t(nSize))) ||
+        (endsWithNoCase(strRelPath, ".clpi") && !isSafeClipInfo(pBytes, size_t(nSize)))) {
         std::free(pData);
         return nullptr;
     }
@@ -271,6 +296,12 @@ bool Disc::selectBdmv(int nIndex)
     BLURAY_TITLE_INFO* pInfo = bd_get_title_info(m_pPlay, nBdTitle, 0);
     if (!pInfo)
         return false;
+    for (uint32_t i = 0; i < pInfo->clip_count; ++i) {
+        if (!hasUsableEpMap(m_pPlay, i)) {
+            bd_free_title_info(pInfo);
+            return false;
+        }
+    }
     const uint64_t nSize = bd_get_title_size(m_pPlay);
     for (uint32_t i = 0; i < pInfo->clip_count && pInfo->clips; ++i) {
         const BLURAY_CLIP_INFO& clip = pInfo->clips[i];

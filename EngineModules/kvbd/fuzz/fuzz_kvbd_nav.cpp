@@ -1,7 +1,8 @@
-// libFuzzer target for the module's own navigation parsing (BDAV info.bdav
-// and .rpls playlists). Built with -DRH_FUZZ=ON and clang; run through
-// "./dev.sh fuzz".
+// libFuzzer target for the module's own navigation parsing: BDAV info.bdav
+// and .rpls playlists, and the checks of BDMV playlists and clip
+// information. Built with -DRH_FUZZ=ON and clang; run by "./dev.sh fuzz".
 #include "BdavNav.h"
+#include "BdmvCheck.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,5 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             nLast = nStart;
         }
     }
+    kvbd::isSafePlaylist(pData, nSize);
+    kvbd::isSafeClipInfo(pData, nSize);
     return 0;
 }

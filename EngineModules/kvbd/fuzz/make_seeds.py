@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Seed inputs for fuzz_kvbd_nav: the BDAV navigation files of a generated
-folder (info.bdav and the .rpls playlists).
+"""Seed inputs for fuzz_kvbd_nav: the navigation files of generated folders
+(BDAV info.bdav and .rpls playlists, BDMV .mpls playlists and .clpi clip
+information).
 
     make_seeds.py CORPUS_DIR
 """
@@ -21,12 +22,14 @@ def main(argv):
     os.makedirs(corpus, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         disc = os.path.join(tmp, "disc")
-        subprocess.run([sys.executable, os.path.join(ROOT, "tests", "fixtures", "make_bluray.py"), "bdav", disc],
+        subprocess.run([sys.executable, os.path.join(ROOT, "tests", "fixtures", "make_bluray.py"), "both", disc],
                        check=True)
         bdav = os.path.join(disc, "BDAV")
         shutil.copy(os.path.join(bdav, "info.bdav"), os.path.join(corpus, "seed-info.bdav"))
-        for name in sorted(os.listdir(os.path.join(bdav, "PLAYLIST"))):
-            shutil.copy(os.path.join(bdav, "PLAYLIST", name), os.path.join(corpus, "seed-" + name))
+        for layout, folder in (("BDAV", "PLAYLIST"), ("BDMV", "PLAYLIST"), ("BDMV", "CLIPINF")):
+            for name in sorted(os.listdir(os.path.join(disc, layout, folder))):
+                shutil.copy(os.path.join(disc, layout, folder, name),
+                            os.path.join(corpus, "seed-%s-%s" % (layout.lower(), name)))
     return 0
 
 
