@@ -28,14 +28,21 @@ void closeModule(vlc_object_t* pObject);
 
 } // namespace
 
-vlc_module_begin() set_shortname("kvbd") set_description("Blu-ray folder and recording access")
-    set_category(CAT_INPUT) set_subcategory(SUBCAT_INPUT_ACCESS) set_capability("access_demux", 0)
-        add_shortcut("kvbd", "kvav")
+// clang-format off
+vlc_module_begin()
+    set_shortname("kvbd")
+    set_description("Blu-ray folder and recording access")
+    set_category(CAT_INPUT)
+    set_subcategory(SUBCAT_INPUT_ACCESS)
+    set_capability("access_demux", 0)
+    add_shortcut("kvbd", "kvav")
     // Not marked safe: a playlist's options must never name the reader.
     add_string("m2ts-reader", nullptr, "Stream reader", "Address of the player's stream reader", true)
-        change_volatile() set_callbacks(openModule, closeModule) vlc_module_end()
+        change_volatile()
+    set_callbacks(openModule, closeModule)
+vlc_module_end()
 
-            struct demux_sys_t
+struct demux_sys_t
 {
     kvbd::Disc disc;
     demux_t* pTs = nullptr;
@@ -45,6 +52,7 @@ vlc_module_begin() set_shortname("kvbd") set_description("Blu-ray folder and rec
     input_title_t** ppTitles = nullptr;
     int nTitles = 0;
 };
+// clang-format on
 
 namespace {
 
@@ -53,7 +61,7 @@ demux_sys_t* sysOf(demux_t* pDemux)
     return pDemux->p_sys;
 }
 
-// The stream the TS demuxer reads: the selected title's bytes.
+// The segment (clip) of the selected title being played.
 const kvbd::Segment* currentSegment(demux_sys_t* pSys)
 {
     const auto& listSegments = pSys->disc.segments();
