@@ -378,12 +378,21 @@ int Disc::read(uint8_t* pBuffer, int nSize)
         return -1;
     if (!m_bBDAV)
         return bd_read(m_pPlay, pBuffer, nSize);
+    // Each clip is read up to its known end and no further: a read at the
+    // end would count as a failed one.
     while (m_nClip < m_listClips.size()) {
-        const int nRead = readRetrying(*m_listClips[m_nClip], pBuffer, nSize);
-        if (nRead > 0)
-            m_nPos += static_cast<uint64_t>(nRead);
-        if (nRead != 0)
-            return nRead;
+        const uint64_t nClipEnd = m_listSegments[m_nClip].nEnd;
+        if (m_nPos < nClipEnd) {
+            const int nWanted =
+                static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(nSize), nClipEnd - m_nPos));
+            const int nRead = readRetrying(*m_listClips[m_nClip], pBuffer, nWanted);
+            if (nRead > 0)
+                m_nPos += static_cast<uint64_t>(nRead);
+            if (nRead != 0)
+                return nRead;
+            // Shorter than it was when the title was selected.
+            m_nPos = nClipEnd;
+        }
         if (++m_nClip < m_listClips.size() && m_listClips[m_nClip]->seek(0, M2TS_SEEK_SET) != 0)
             return -1;
     }

@@ -105,6 +105,8 @@ void TestKvbdEnds::everyTitlePlaysToItsEnd()
                                  int(fLength * 1000) + 20000),
              qPrintable(QStringLiteral("no end; time %1 of %2").arg(double(fLastTime)).arg(fLength)));
     QCOMPARE(spyError.count(), 0);
+    // Played through without a failed read, not even at a clip's end.
+    QCOMPARE(bdFailedReadCount(), 0);
     // Its own length, and a time that got to its last half second.
     QVERIFY(!listLengths.isEmpty());
     QVERIFY2(
