@@ -302,9 +302,11 @@ private:
     bool m_bDiscOpened = false;
     bool m_bOnOpticalDrive = false;
     bool m_bDvd = false;
-    // The disc library opens a Blu-ray on this worker; the disc waits here.
+    // The disc library opens a Blu-ray on this worker (for m_strWorkerBDRoot);
+    // the disc to play when it is done waits here (empty: none any more).
     QThread* m_pBDWorker = nullptr;
     bool m_bBDSessionOpened = false;
+    QString m_strWorkerBDRoot;
     QString m_strPendingBDRoot;
     QString m_strPendingBDDeinterlace;
 

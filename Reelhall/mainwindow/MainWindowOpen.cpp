@@ -1,15 +1,6 @@
 // Every way media enters the player, and the central open flow.
-#include "MainWindow.h"
-#include "ui_MainWindow.h"
-
-#include "app/HandOver.h"
-#include "dialogs/DlgOpenNetStream.h"
-#include "disc/DiscRoot.h"
-#include "engine/BDStreamBridge.h"
-#include "engine/QVlcPlayer.h"
-#include "mainwindow/PlaybackRules.h"
-#include "widgets/FrmWaiting.h"
 #include "Log.h"
+#include "MainWindow.h"
 #include "NYGA.h"
 #include "NyFileUtils.h"
 #include "NyMessageBox.h"
@@ -17,6 +8,14 @@
 #include "NySettings.h"
 #include "PlayListFrame.h"
 #include "PlayListModelManage.h"
+#include "app/HandOver.h"
+#include "dialogs/DlgOpenNetStream.h"
+#include "disc/DiscRoot.h"
+#include "engine/BDStreamBridge.h"
+#include "engine/QVlcPlayer.h"
+#include "mainwindow/PlaybackRules.h"
+#include "ui_MainWindow.h"
+#include "widgets/FrmWaiting.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -57,9 +56,9 @@ void MainWindow::openFile()
 
 void MainWindow::openFolder()
 {
-    const QString strDir = QFileDialog::getExistingDirectory(
-        this, tr("Open Disc"), lastSelectedDiscFilePath(),
-        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QString strDir =
+        QFileDialog::getExistingDirectory(this, tr("Open Disc"), lastSelectedDiscFilePath(),
+                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!strDir.isEmpty())
         openFileByName(strDir);
 }
@@ -137,7 +136,8 @@ void MainWindow::saveLeftMediaResumePoint()
     const int nState = m_pPlayer->state();
     if (nState != 2 && nState != 3 && nState != 4)
         return;
-    saveResumePoint(m_strResumeKey, float(PlaybackRules::resumeValueAt(ui->playSeekingBar->value(), m_fLength)));
+    saveResumePoint(m_strResumeKey,
+                    float(PlaybackRules::resumeValueAt(ui->playSeekingBar->value(), m_fLength)));
 }
 
 // The media playing stops without a stopped report: its point is kept now,
@@ -260,7 +260,8 @@ bool MainWindow::openAutoPlayPath(const QString& strPath)
     const QString strRoot = getDiscRootPath(strPath);
     if (strRoot.isEmpty())
         return false;
-    const QString strPlaying = NySettings::instance()->applicationParam(QStringLiteral("DiscDis"), QString()).toString();
+    const QString strPlaying =
+        NySettings::instance()->applicationParam(QStringLiteral("DiscDis"), QString()).toString();
     if (m_bDiscOpened && nativeRoot(strRoot) == strPlaying)
         return false;
     if (m_pBaseWindow)
@@ -276,6 +277,8 @@ void MainWindow::onOpenFile()
     m_bOpenScheduled = false;
     const QString strPath = m_strPendingPath;
     Log("onOpenFile", 1, "%s", strPath.toUtf8().constData());
+    // A Blu-ray still being prepared is given up for whatever comes now.
+    m_strPendingBDRoot.clear();
 
     // The user's deinterlace choice survives opening another media, and a new
     // engine too: it is read before the engine is re-created.
@@ -288,7 +291,8 @@ void MainWindow::onOpenFile()
     if (m_bNeedReinit)
         recreateEngine();
 
-    const PlaybackRules::PathKind eKind = PlaybackRules::classifyPath(strPath, QVlcPlayer::isNetworkUrl(strPath));
+    const PlaybackRules::PathKind eKind =
+        PlaybackRules::classifyPath(strPath, QVlcPlayer::isNetworkUrl(strPath));
     if (eKind == PlaybackRules::PathKind::FileOrAddress) {
         resetMediaState();
         openPlainMedia(strPath, strDeinterlace);
@@ -383,11 +387,15 @@ void MainWindow::openDvdRoot(const QString& strRoot, const QString& strDeinterla
 // has started.
 bool MainWindow::openBlurayRoot(const QString& strRoot, const QString& strDeinterlace)
 {
+    m_strPendingBDRoot = strRoot;
+    m_strPendingBDDeinterlace = strDeinterlace;
+    // One preparation at a time: the newest wish follows when it is done.
     if (m_pBDWorker)
-        return false;
+        return true;
     const bool bOnOpticalDrive = NyFileUtils::isCDDriver(nativeRoot(strRoot));
     const QString strKey = blurayResumeKey(strRoot);
-    Log("openBlurayRoot", 1, "%s, resume key \"%s\"", strRoot.toUtf8().constData(), strKey.toUtf8().constData());
+    Log("openBlurayRoot", 1, "%s, resume key \"%s\"", strRoot.toUtf8().constData(),
+        strKey.toUtf8().constData());
     sendPlayEvent(QStringLiteral("start_loading"), PlaybackRules::discLabel(false, bOnOpticalDrive));
     // Readers refer to the session being replaced: nothing may read from it.
     m_pPlayer->stopQuiet();
@@ -395,8 +403,7 @@ bool MainWindow::openBlurayRoot(const QString& strRoot, const QString& strDeinte
     m_bDiscOpened = true;
     m_bOnOpticalDrive = bOnOpticalDrive;
     m_strResumeKey = strKey;
-    m_strPendingBDRoot = strRoot;
-    m_strPendingBDDeinterlace = strDeinterlace;
+    m_strWorkerBDRoot = strRoot;
     m_bBDSessionOpened = false;
     m_pBDWorker = QThread::create([this, strRoot]() { m_bBDSessionOpened = openBDSession(strRoot); });
     connect(m_pBDWorker, SIGNAL(finished()), this, SLOT(onBluRaySessionOpened()));
@@ -412,6 +419,13 @@ void MainWindow::onBluRaySessionOpened()
     delete m_pBDWorker;
     m_pBDWorker = nullptr;
     const QString strRoot = m_strPendingBDRoot;
+    if (strRoot.isEmpty())
+        return;
+    if (strRoot != m_strWorkerBDRoot) {
+        openBlurayRoot(strRoot, m_strPendingBDDeinterlace);
+        return;
+    }
+    m_strPendingBDRoot.clear();
     const QString strLabel = PlaybackRules::discLabel(false, m_bOnOpticalDrive);
     if (!m_bBDSessionOpened) {
         sendPlayEvent(QStringLiteral("load_failed"), strLabel);
