@@ -1,6 +1,15 @@
 // Every way media enters the player, and the central open flow.
-#include "Log.h"
 #include "MainWindow.h"
+#include "ui_MainWindow.h"
+
+#include "app/HandOver.h"
+#include "dialogs/DlgOpenNetStream.h"
+#include "disc/DiscRoot.h"
+#include "engine/BDStreamBridge.h"
+#include "engine/QVlcPlayer.h"
+#include "mainwindow/PlaybackRules.h"
+#include "widgets/FrmWaiting.h"
+#include "Log.h"
 #include "NYGA.h"
 #include "NyFileUtils.h"
 #include "NyMessageBox.h"
@@ -8,14 +17,6 @@
 #include "NySettings.h"
 #include "PlayListFrame.h"
 #include "PlayListModelManage.h"
-#include "app/HandOver.h"
-#include "dialogs/DlgOpenNetStream.h"
-#include "disc/DiscRoot.h"
-#include "engine/BDStreamBridge.h"
-#include "engine/QVlcPlayer.h"
-#include "mainwindow/PlaybackRules.h"
-#include "ui_MainWindow.h"
-#include "widgets/FrmWaiting.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -56,9 +57,9 @@ void MainWindow::openFile()
 
 void MainWindow::openFolder()
 {
-    const QString strDir =
-        QFileDialog::getExistingDirectory(this, tr("Open Disc"), lastSelectedDiscFilePath(),
-                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QString strDir = QFileDialog::getExistingDirectory(
+        this, tr("Open Disc"), lastSelectedDiscFilePath(),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!strDir.isEmpty())
         openFileByName(strDir);
 }
@@ -136,8 +137,7 @@ void MainWindow::saveLeftMediaResumePoint()
     const int nState = m_pPlayer->state();
     if (nState != 2 && nState != 3 && nState != 4)
         return;
-    saveResumePoint(m_strResumeKey,
-                    float(PlaybackRules::resumeValueAt(ui->playSeekingBar->value(), m_fLength)));
+    saveResumePoint(m_strResumeKey, float(PlaybackRules::resumeValueAt(ui->playSeekingBar->value(), m_fLength)));
 }
 
 // The media playing stops without a stopped report: its point is kept now,
@@ -260,8 +260,7 @@ bool MainWindow::openAutoPlayPath(const QString& strPath)
     const QString strRoot = getDiscRootPath(strPath);
     if (strRoot.isEmpty())
         return false;
-    const QString strPlaying =
-        NySettings::instance()->applicationParam(QStringLiteral("DiscDis"), QString()).toString();
+    const QString strPlaying = NySettings::instance()->applicationParam(QStringLiteral("DiscDis"), QString()).toString();
     if (m_bDiscOpened && nativeRoot(strRoot) == strPlaying)
         return false;
     if (m_pBaseWindow)
@@ -291,8 +290,7 @@ void MainWindow::onOpenFile()
     if (m_bNeedReinit)
         recreateEngine();
 
-    const PlaybackRules::PathKind eKind =
-        PlaybackRules::classifyPath(strPath, QVlcPlayer::isNetworkUrl(strPath));
+    const PlaybackRules::PathKind eKind = PlaybackRules::classifyPath(strPath, QVlcPlayer::isNetworkUrl(strPath));
     if (eKind == PlaybackRules::PathKind::FileOrAddress) {
         resetMediaState();
         openPlainMedia(strPath, strDeinterlace);
@@ -394,8 +392,7 @@ bool MainWindow::openBlurayRoot(const QString& strRoot, const QString& strDeinte
         return true;
     const bool bOnOpticalDrive = NyFileUtils::isCDDriver(nativeRoot(strRoot));
     const QString strKey = blurayResumeKey(strRoot);
-    Log("openBlurayRoot", 1, "%s, resume key \"%s\"", strRoot.toUtf8().constData(),
-        strKey.toUtf8().constData());
+    Log("openBlurayRoot", 1, "%s, resume key \"%s\"", strRoot.toUtf8().constData(), strKey.toUtf8().constData());
     sendPlayEvent(QStringLiteral("start_loading"), PlaybackRules::discLabel(false, bOnOpticalDrive));
     // Readers refer to the session being replaced: nothing may read from it.
     m_pPlayer->stopQuiet();
