@@ -3,6 +3,7 @@
 #   ./dev.sh run [file|folder|url]   install what is missing, build, start the player
 #   ./dev.sh test                    install what is missing, build, run every test
 #   ./dev.sh build | deps | ts       build only | install packages only | refresh .ts files
+#   ./dev.sh fuzz [seconds] [target] run the libFuzzer targets (default 600 s each, all targets)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -13,16 +14,25 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev
     libvlc-dev libvlccore-dev vlc-plugin-base vlc-plugin-video-output
-    libbluray-dev libx11-dev
+    libbluray-dev libbluray-bin libx11-dev genisoimage python3
     qttranslations5-l10n
     ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core openbox
+)
+
+# Only for ./dev.sh fuzz.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# libFuzzer targets and the program that writes each one's seed inputs.
+declare -A FUZZ_SEEDS=(
+    [fuzz_ferrule]="Companions/Ferrule/fuzz/make_seeds.py"
+    [fuzz_kvbd_nav]="EngineModules/kvbd/fuzz/make_seeds.py"
 )
 
 log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*" >&2; }
 
 deps() {
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    local wanted=("${PACKAGES[@]}" "$@")
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -72,6 +82,27 @@ run_tests() {
         dbus-run-session -- ctest --output-on-failure -j "$JOBS" "$@"
 }
 
+fuzz() {
+    local seconds="${1:-600}" only="${2:-}"
+    local fbuild="${RH_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+    if [ ! -f "$fbuild/CMakeCache.txt" ]; then
+        CC=clang CXX=clang++ cmake -S "$ROOT" -B "$fbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRH_FUZZ=ON
+    fi
+    local target
+    for target in "${!FUZZ_SEEDS[@]}"; do
+        [ -n "$only" ] && [ "$only" != "$target" ] && continue
+        cmake --build "$fbuild" --target "$target"
+        local corpus="$fbuild/corpus/$target" findings="$fbuild/findings/$target"
+        mkdir -p "$corpus" "$findings"
+        python3 "$ROOT/${FUZZ_SEEDS[$target]}" "$corpus"
+        log "fuzzing $target for $seconds s (corpus $corpus, findings $findings)"
+        local supp="$ROOT/$(dirname "${FUZZ_SEEDS[$target]}")/lsan.supp"
+        [ -f "$supp" ] && export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+        (cd "$findings" && "$fbuild/bin/$target" -max_total_time="$seconds" -max_len=65536 \
+            -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus")
+    done
+}
+
 update_ts() {
     local lupdate
     lupdate="$(command -v lupdate || echo /usr/lib/qt5/bin/lupdate)"
@@ -88,5 +119,6 @@ case "$cmd" in
     build) deps; build ;;
     deps)  deps ;;
     ts)    deps; update_ts ;;
+    fuzz)  deps "${FUZZ_PACKAGES[@]}"; fuzz "$@" ;;
     *)     sed -n '2,6p' "$0"; exit 2 ;;
 esac

@@ -89,6 +89,7 @@ MainWindow::~MainWindow()
     ui->videoWidget->removeEventFilter(this);
     ui->frmMid->removeEventFilter(this);
     // The collaborators go before the form they work on.
+    m_pOpenFlow->waitForBluRayWorker();
     delete m_pOpenFlow;
     delete m_pTransport;
     delete m_pPresenter;

@@ -11,6 +11,7 @@
 #include "PlayListModelManage.h"
 #include "dialogs/DlgOpenNetStream.h"
 #include "disc/DiscRoot.h"
+#include "engine/BDStreamBridge.h"
 #include "engine/PlayerState.h"
 #include "engine/QVlcPlayer.h"
 #include "handover/HandOver.h"
@@ -18,6 +19,7 @@
 #include "mainwindow/MediaSession.h"
 #include "mainwindow/PlaybackRules.h"
 #include "mainwindow/StatePresenter.h"
+#include "platform/CrashHandler.h"
 #include "ui_MainWindow.h"
 
 #include <QAction>
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdlib>
@@ -305,6 +308,8 @@ void OpenFlow::open()
     m_bOpenScheduled = false;
     const QString strPath = m_strPendingPath;
     Log("onOpenFile", 1, "%s", strPath.toUtf8().constData());
+    // A Blu-ray still being prepared is given up for whatever comes now.
+    m_strPendingBDRoot.clear();
 
     // The user's deinterlace choice survives opening another media, and a new
     // engine too: it is read before the engine is re-created.
@@ -338,8 +343,7 @@ void OpenFlow::open()
     }
     const QString strBDRoot = getBDRootPath(strPath);
     if (!strBDRoot.isEmpty()) {
-        if (openBlurayRoot(strBDRoot))
-            runDiscTail(strBDRoot, strDeinterlace);
+        openBlurayRoot(strBDRoot, strDeinterlace);
         return;
     }
     // Not a disc: the media playing, if any, plays on.
@@ -409,22 +413,78 @@ void OpenFlow::openDvdRoot(const QString& strRoot, const QString& strDeinterlace
     runDiscTail(strRoot, strDeinterlace);
 }
 
-// Blu-ray playback needs the disc library and the preparation step, which
-// this build does not have: the disc is recognised and keyed, the user is
-// told, and whatever plays goes on. True when the disc was opened.
-bool OpenFlow::openBlurayRoot(const QString& strRoot)
+// The disc library opens the disc on a worker thread (it reads the disc);
+// the disc plays when it has (onBluRaySessionOpened). True when the opening
+// has started.
+bool OpenFlow::openBlurayRoot(const QString& strRoot, const QString& strDeinterlace)
 {
+    m_strPendingBDRoot = strRoot;
+    m_strPendingBDDeinterlace = strDeinterlace;
+    // One preparation at a time: the newest wish follows when it is done.
+    if (m_pBDWorker)
+        return true;
     const bool bOnOpticalDrive = NyFileUtils::isCDDriver(nativeRoot(strRoot));
-    const QString strLabel = PlaybackRules::discLabel(false, bOnOpticalDrive);
     const QString strKey = blurayResumeKey(strRoot);
     Log("openBlurayRoot", 1, "%s, resume key \"%s\"", strRoot.toUtf8().constData(),
         strKey.toUtf8().constData());
-    sendPlayEvent(QStringLiteral("start_loading"), strLabel);
+    sendPlayEvent(QStringLiteral("start_loading"), PlaybackRules::discLabel(false, bOnOpticalDrive));
+    // Readers refer to the session being replaced: nothing may read from it.
+    m_pPlayer->stopQuiet();
+    resetMediaState();
+    m_media.m_bDiscOpened = true;
+    m_media.m_bOnOpticalDrive = bOnOpticalDrive;
+    m_media.m_strResumeKey = strKey;
+    m_strWorkerBDRoot = strRoot;
+    m_bBDSessionOpened = false;
+    m_pBDWorker = QThread::create([this, strRoot]() {
+        const Platform::FaultStackGuard faultStack;
+        m_bBDSessionOpened = openBDSession(strRoot);
+    });
+    connect(m_pBDWorker, SIGNAL(finished()), this, SLOT(onBluRaySessionOpened()));
+    m_pBDWorker->start();
+    return true;
+}
+
+void OpenFlow::waitForBluRayWorker()
+{
+    if (!m_pBDWorker)
+        return;
+    m_pBDWorker->wait();
+    delete m_pBDWorker;
+    m_pBDWorker = nullptr;
+}
+
+void OpenFlow::onBluRaySessionOpened()
+{
+    if (!m_pBDWorker)
+        return;
+    waitForBluRayWorker();
+    const QString strRoot = m_strPendingBDRoot;
+    if (strRoot.isEmpty())
+        return;
+    if (strRoot != m_strWorkerBDRoot) {
+        openBlurayRoot(strRoot, m_strPendingBDDeinterlace);
+        return;
+    }
+    m_strPendingBDRoot.clear();
+    const QString strLabel = PlaybackRules::discLabel(false, m_media.m_bOnOpticalDrive);
+    if (!m_bBDSessionOpened) {
+        sendPlayEvent(QStringLiteral("load_failed"), strLabel);
+        resetMediaState();
+        endOpenWithoutMedia();
+        showInformation(MainWindow::tr("File loading failed."));
+        return;
+    }
     sendPlayEvent(QStringLiteral("load_completed"), strLabel);
-    sendPlayEvent(QStringLiteral("load_failed"), strLabel);
-    endOpenWithoutMedia();
-    showInformation(MainWindow::tr("Blu-ray playback is not available in this build."));
-    return false;
+    const QString strBase = strRoot.endsWith(QLatin1Char('/')) ? strRoot : strRoot + QLatin1Char('/');
+    const bool bBDAV = !QFileInfo(strBase + QStringLiteral("BDMV")).isDir() &&
+                       QFileInfo(strBase + QStringLiteral("BDAV")).isDir();
+    // Without a menu view the engine must not hold the disc at its first
+    // frame for one: the start is handled as a resume, from the remembered
+    // point or the beginning.
+    m_pPlayer->setResumePending(true);
+    m_pPlayer->openBD(strRoot, nullptr, bBDAV);
+    runDiscTail(strRoot, m_strPendingBDDeinterlace);
 }
 
 QString OpenFlow::blurayResumeKey(const QString& strRoot)

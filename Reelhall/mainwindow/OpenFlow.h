@@ -7,6 +7,7 @@
 #include <QUrl>
 
 class MainWindow;
+class QThread;
 class QTimer;
 class QVlcPlayer;
 struct MediaSession;
@@ -54,8 +55,12 @@ public:
     static void sendPlayEvent(const QString& strAction, const QString& strLabel);
     static void showInformation(const QString& strText);
 
+    // Waits for a Blu-ray preparation still under way (before the engine goes).
+    void waitForBluRayWorker();
+
 private slots:
     void onScheduledOpen();
+    void onBluRaySessionOpened();
 
 private:
     void saveLeftMediaResumePoint();
@@ -65,7 +70,7 @@ private:
     void resetMediaState();
     void openPlainMedia(const QString& strPath, const QString& strDeinterlace);
     void openDvdRoot(const QString& strRoot, const QString& strDeinterlace);
-    bool openBlurayRoot(const QString& strRoot);
+    bool openBlurayRoot(const QString& strRoot, const QString& strDeinterlace);
     void runDiscTail(const QString& strRoot, const QString& strDeinterlace);
     void endOpenWithoutMedia();
 
@@ -82,4 +87,11 @@ private:
     QStringList m_listAutoPlayedPaths;
     bool m_bOpenScheduled = false;
     bool m_bNeedReinit = false;
+    // The disc library opens a Blu-ray on this worker (for m_strWorkerBDRoot);
+    // the disc to play when it is done waits here (empty: none any more).
+    QThread* m_pBDWorker = nullptr;
+    bool m_bBDSessionOpened = false;
+    QString m_strWorkerBDRoot;
+    QString m_strPendingBDRoot;
+    QString m_strPendingBDDeinterlace;
 };

@@ -216,7 +216,10 @@ void TestStartup::libraryExportsOnlyItsEntry()
         if (!baLine.trimmed().isEmpty())
             listSymbols.append(QString::fromLatin1(baLine.split(' ').value(0)));
     }
-    QCOMPARE(listSymbols, QStringList{QStringLiteral("main_entry")});
+    // Besides the entry, the stream reader's open function, which the
+    // engine's Blu-ray module looks up to check the address it is given.
+    listSymbols.sort();
+    QCOMPARE(listSymbols, (QStringList{QStringLiteral("main_entry"), QStringLiteral("reelhall_m2ts_open")}));
 }
 
 void TestStartup::ensureFirstInstance()

@@ -475,8 +475,8 @@ void TestOpenFlowPresentation::folderWithoutDisc_data()
 
     const QString strBd = m_dir.filePath(QStringLiteral("bd"));
     writeFile(strBd + QStringLiteral("/BDMV/index.bdmv"), "INDX0200");
-    QTest::newRow("Blu-ray") << strBd + QStringLiteral("/BDMV")
-                             << "Blu-ray playback is not available in this build." << false;
+    // The disc library cannot open a disc of nothing but an index header.
+    QTest::newRow("Blu-ray") << strBd + QStringLiteral("/BDMV") << "File loading failed." << false;
 }
 
 void TestOpenFlowPresentation::folderWithoutDisc()

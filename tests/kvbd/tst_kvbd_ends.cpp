@@ -1,0 +1,120 @@
+// Every title of every generated disc plays to its end through the Blu-ray
+// module, reporting its own length and a time that follows the picture to
+// the end, where the engine announces the title's end.
+#include "KvbdTestUtil.h"
+#include "testenv.h"
+
+#include <QSignalSpy>
+
+class TestKvbdEnds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void everyTitlePlaysToItsEnd_data();
+    void everyTitlePlaysToItsEnd();
+
+private:
+    kvbdtest::PlayerFixture* m_pFixture = nullptr;
+};
+
+void TestKvbdEnds::initTestCase()
+{
+    enginetest::useQuietEngine(QStringLiteral("afile"));
+    m_pFixture = new kvbdtest::PlayerFixture;
+    QVERIFY(m_pFixture->isExposed());
+}
+
+void TestKvbdEnds::cleanupTestCase()
+{
+    delete m_pFixture;
+    m_pFixture = nullptr;
+    closeBDSession();
+}
+
+void TestKvbdEnds::cleanup()
+{
+    m_pFixture->player()->stop();
+}
+
+void TestKvbdEnds::everyTitlePlaysToItsEnd_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("title");
+    const struct
+    {
+        const char* strKind;
+        int nTitles;
+    } listDiscs[] = {{"bdmv", 3}, {"iso", 3}, {"bdav", 2}};
+    for (const auto& disc : listDiscs) {
+        for (int i = 0; i < disc.nTitles; ++i)
+            QTest::addRow("%s title %d", disc.strKind, i + 1) << QString::fromLatin1(disc.strKind) << i;
+    }
+}
+
+void TestKvbdEnds::everyTitlePlaysToItsEnd()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, title);
+    const QString strDisc = rhtest::BluRayMedia::disc(kind);
+    QVERIFY2(!strDisc.isEmpty(), "the disc could not be generated");
+    const bool bBDAV = kind == QLatin1String("bdav");
+    const bool bImage = kind == QLatin1String("iso");
+    QVlcPlayer* pPlayer = m_pFixture->player();
+
+    // The title's length as bd_list_titles orders the playlists, to the
+    // millisecond from what the generator wrote.
+    const QJsonArray arrWritten =
+        kvbdtest::manifestTitles(strDisc, bBDAV ? QStringLiteral("bdav") : QStringLiteral("bdmv"));
+    QString strPlaylist;
+    if (bBDAV) {
+        strPlaylist = arrWritten.at(title).toObject().value(QStringLiteral("playlist")).toString();
+    } else {
+        const kvbdtest::ListedDisc listed = kvbdtest::listTitlesOf(strDisc);
+        QVERIFY(title < listed.listTitles.size());
+        strPlaylist = listed.listTitles.at(title).strPlaylist.chopped(5);
+    }
+    double fLength = -1;
+    for (const QJsonValue& value : arrWritten) {
+        if (value.toObject().value(QStringLiteral("playlist")).toString() == strPlaylist)
+            fLength = value.toObject().value(QStringLiteral("duration")).toDouble();
+    }
+    QVERIFY2(fLength > 0, qPrintable(strPlaylist));
+
+    enginetest::StateLog states(pPlayer);
+    QSignalSpy spyEnded(pPlayer, &QVlcPlayer::blurayTitleEnded);
+    QSignalSpy spyError(pPlayer, &QVlcPlayer::errorOccurred);
+    QList<float> listLengths;
+    float fLastTime = 0;
+    connect(pPlayer, &QVlcPlayer::lengthChanged, this, [&](float f) { listLengths << f; });
+    connect(pPlayer, &QVlcPlayer::timeChanged, this, [&](float f) { fLastTime = qMax(fLastTime, f); });
+    QVERIFY(m_pFixture->openDisc(bImage ? strDisc : strDisc + QLatin1Char('/'), bBDAV));
+    QVERIFY2(kvbdtest::waitUntil([&] { return states.contains(PlayerState::Started); }, 30000), qPrintable(states.text()));
+    if (kvbdtest::engineTitle(pPlayer) != title) {
+        QVERIFY(kvbdtest::waitUntil([&] { return pPlayer->titleCount() > title; }, 10000));
+        listLengths.clear();
+        fLastTime = 0;
+        QVERIFY(pPlayer->setTitle(title));
+        QVERIFY(kvbdtest::waitUntil([&] { return kvbdtest::engineTitle(pPlayer) == title; }, 10000));
+    }
+    QVERIFY2(kvbdtest::waitUntil([&] { return spyEnded.count() > 0 || spyError.count() > 0; },
+                                 int(fLength * 1000) + 20000),
+             qPrintable(QStringLiteral("no end; time %1 of %2").arg(double(fLastTime)).arg(fLength)));
+    QCOMPARE(spyError.count(), 0);
+    // Played through without a failed read, not even at a clip's end.
+    QCOMPARE(bdFailedReadCount(), 0);
+    // Its own length, and a time that got to its last half second.
+    QVERIFY(!listLengths.isEmpty());
+    QVERIFY2(
+        qAbs(double(listLengths.last()) - fLength) < 0.05,
+        qPrintable(QStringLiteral("length %1, written %2").arg(double(listLengths.last())).arg(fLength)));
+    QVERIFY2(double(fLastTime) > fLength - 1.0 && double(fLastTime) <= fLength + 0.1,
+             qPrintable(QStringLiteral("last time %1 of %2").arg(double(fLastTime)).arg(fLength)));
+}
+
+RH_TEST_MAIN(TestKvbdEnds)
+#include "tst_kvbd_ends.moc"

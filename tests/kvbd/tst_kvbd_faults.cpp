@@ -1,0 +1,173 @@
+// The Blu-ray module under stops at any moment and on damaged discs: stop
+// always returns, and a disc that cannot be played takes the engine's
+// error path (or ends) instead of crashing or hanging.
+#include "KvbdTestUtil.h"
+#include "testenv.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+// A stop that does not return within this is a hang.
+constexpr int kHangMs = 5000;
+
+bool removeFile(const QString& strPath)
+{
+    return QFile::remove(strPath);
+}
+
+bool truncateFile(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadWrite) && file.resize(file.size() / 2);
+}
+
+bool overwriteFile(const QString& strPath, const QByteArray& baData)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(baData) == baData.size();
+}
+
+} // namespace
+
+class TestKvbdFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void stopReturnsAtAnyMoment();
+    void damagedDiscs_data();
+    void damagedDiscs();
+
+private:
+    kvbdtest::PlayerFixture* m_pFixture = nullptr;
+    QTemporaryDir m_dirWork;
+};
+
+void TestKvbdFaults::initTestCase()
+{
+    enginetest::useQuietEngine(QStringLiteral("afile"));
+    m_pFixture = new kvbdtest::PlayerFixture;
+    QVERIFY(m_pFixture->isExposed());
+    QVERIFY(m_dirWork.isValid());
+}
+
+void TestKvbdFaults::cleanupTestCase()
+{
+    delete m_pFixture;
+    m_pFixture = nullptr;
+    closeBDSession();
+}
+
+void TestKvbdFaults::stopReturnsAtAnyMoment()
+{
+    const QString strDisc = rhtest::BluRayMedia::disc(QStringLiteral("bdmv"));
+    QVERIFY2(!strDisc.isEmpty(), "the disc could not be generated");
+    QVlcPlayer* pPlayer = m_pFixture->player();
+    QVERIFY(openBDSession(strDisc + QLatin1Char('/')));
+    // Moments from right after the open to well into playback, and stops
+    // right after a title switch or a seek.
+    const int listDelaysMs[] = {0, 10, 40, 100, 250, 500, 900, 1500};
+    qint64 nWorstMs = 0;
+    for (int i = 0; i < 100; ++i) {
+        pPlayer->setResumePending(true);
+        pPlayer->openBD(strDisc + QLatin1Char('/'), nullptr, false);
+        QTest::qWait(listDelaysMs[i % 8]);
+        if (i % 10 == 3)
+            pPlayer->setTitle(1 + i % 2);
+        else if (i % 10 == 7)
+            pPlayer->seek(7.0f);
+        QElapsedTimer timer;
+        timer.start();
+        pPlayer->stop();
+        const qint64 nMs = timer.elapsed();
+        nWorstMs = qMax(nWorstMs, nMs);
+        QVERIFY2(nMs < kHangMs, qPrintable(QStringLiteral("stop %1 took %2 ms").arg(i).arg(nMs)));
+        QCOMPARE(pPlayer->playerState(), PlayerState::Idle);
+    }
+    qInfo("slowest of 100 stops: %lld ms", static_cast<long long>(nWorstMs));
+}
+
+void TestKvbdFaults::damagedDiscs_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("no disc library session") << QStringLiteral("nosession");
+    QTest::newRow("unreadable disc") << QStringLiteral("unreadable");
+    QTest::newRow("stream file missing") << QStringLiteral("nostream");
+    QTest::newRow("truncated stream") << QStringLiteral("truncated");
+    QTest::newRow("playlist names a missing clip") << QStringLiteral("noclip");
+    QTest::newRow("garbage playlist") << QStringLiteral("garbageplaylist");
+}
+
+void TestKvbdFaults::damagedDiscs()
+{
+    QFETCH(QString, damage);
+    const QString strRoot = m_dirWork.filePath(damage) + QLatin1Char('/');
+    QVERIFY(rhtest::BluRayMedia::makeBluRayFolder(strRoot, QStringLiteral("bdmv")));
+    const QString strBdmv = strRoot + QStringLiteral("BDMV/");
+    bool bDamaged = true;
+    if (damage == QLatin1String("unreadable")) {
+        bDamaged = overwriteFile(strBdmv + QStringLiteral("index.bdmv"), QByteArray(64, '\xff')) &&
+                   overwriteFile(strBdmv + QStringLiteral("MovieObject.bdmv"), QByteArray("MOBJ")) &&
+                   QDir(strBdmv + QStringLiteral("PLAYLIST")).removeRecursively();
+    } else if (damage == QLatin1String("nostream")) {
+        bDamaged = removeFile(strBdmv + QStringLiteral("STREAM/00000.m2ts"));
+    } else if (damage == QLatin1String("truncated")) {
+        bDamaged = truncateFile(strBdmv + QStringLiteral("STREAM/00001.m2ts"));
+    } else if (damage == QLatin1String("noclip")) {
+        bDamaged = removeFile(strBdmv + QStringLiteral("CLIPINF/00001.clpi")) &&
+                   removeFile(strBdmv + QStringLiteral("STREAM/00001.m2ts"));
+    } else if (damage == QLatin1String("garbageplaylist")) {
+        QByteArray baGarbage(512, '\0');
+        for (int i = 0; i < baGarbage.size(); ++i)
+            baGarbage[i] = char((i * 37 + 11) & 0xff);
+        baGarbage.replace(0, 8, "MPLS0200");
+        bDamaged = overwriteFile(strBdmv + QStringLiteral("PLAYLIST/00000.mpls"), baGarbage);
+    }
+    QVERIFY(bDamaged);
+
+    QVlcPlayer* pPlayer = m_pFixture->player();
+    enginetest::StateLog states(pPlayer);
+    QSignalSpy spyError(pPlayer, &QVlcPlayer::errorOccurred);
+    QSignalSpy spyEnded(pPlayer, &QVlcPlayer::blurayTitleEnded);
+    pPlayer->stopQuiet();
+    if (damage == QLatin1String("nosession")) {
+        // What the engine gets when the disc library cannot be loaded.
+        closeBDSession();
+    } else {
+        openBDSession(strRoot);
+    }
+    pPlayer->setResumePending(true);
+    pPlayer->openBD(strRoot, nullptr, false);
+    // Some damage leaves a disc that plays what is left; any of these ends
+    // is fine, a crash or a hang is not.
+    const bool bSettled = kvbdtest::waitUntil(
+        [&] {
+            return spyError.count() > 0 || spyEnded.count() > 0 || states.contains(PlayerState::Ended) || states.contains(PlayerState::Started);
+        },
+        30000);
+    QVERIFY2(bSettled, qPrintable(states.text()));
+    if (damage == QLatin1String("nosession") || damage == QLatin1String("unreadable")) {
+        QVERIFY2(kvbdtest::waitUntil([&] { return spyError.count() > 0 && pPlayer->playerState() == PlayerState::Idle; }, 10000),
+                 qPrintable(states.text()));
+    }
+    if (states.contains(PlayerState::Started)) {
+        // Whatever plays of it ends or fails in its own time.
+        QVERIFY2(
+            kvbdtest::waitUntil(
+                [&] { return spyError.count() > 0 || spyEnded.count() > 0 || pPlayer->playerState() == PlayerState::Ended; }, 30000),
+            qPrintable(states.text()));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    pPlayer->stop();
+    QVERIFY(timer.elapsed() < kHangMs);
+}
+
+RH_TEST_MAIN(TestKvbdFaults)
+#include "tst_kvbd_faults.moc"
