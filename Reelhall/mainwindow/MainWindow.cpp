@@ -8,9 +8,12 @@
 #include "NySettings.h"
 #include "PlayListFrame.h"
 #include "PlayListModelManage.h"
+#include "dialogs/AdjustDialog.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/OpenFlow.h"
+#include "mainwindow/Overlays.h"
+#include "mainwindow/PictureMenus.h"
 #include "mainwindow/PlaybackRules.h"
 #include "mainwindow/StartPage.h"
 #include "mainwindow/StatePresenter.h"
@@ -19,6 +22,7 @@
 #include "mainwindow/ViewModes.h"
 #include "platform/KeepAwake.h"
 #include "ui_MainWindow.h"
+#include "widgets/VlcAudioWidget.h"
 #include "widgets/VlcVideoWidget.h"
 
 #include <QAction>
@@ -44,19 +48,21 @@ MainWindow::MainWindow(QWidget* pParent) : QMainWindow(pParent), ui(new Ui::Main
     m_strOpenFilter = PlaybackRules::openFileFilter(tr("Media Files"), tr("All Files"));
 
     m_pHistory = new MediaHistory(this);
+    m_pOverlays = new Overlays(this);
     m_pTrackMenus = new TrackMenus(this);
     m_pPresenter = new StatePresenter(this);
     m_pTransport = new Transport(this);
     m_pOpenFlow = new OpenFlow(this);
     m_pStartPage = new StartPage(ui, this);
     m_pViewModes = new ViewModes(this);
+    m_pPictureMenus = new PictureMenus(this);
 
     applyInitialStates();
     applyProductInputs();
     connectForm();
     connectEngine();
     // Tools the window does not have yet: their entries stay off.
-    for (QAction* pAction : {ui->actionPreferences, ui->actionEffects, ui->actionLogOutput})
+    for (QAction* pAction : {ui->actionPreferences, ui->actionLogOutput})
         pAction->setEnabled(false);
 
     connect(ui->actionPlayOrPauKey, SIGNAL(triggered()), this, SLOT(onChoosePlayOrPause()));
@@ -95,12 +101,14 @@ MainWindow::~MainWindow()
     delete m_pPresenter;
     delete m_pTrackMenus;
     delete m_pViewModes;
+    delete m_pPictureMenus;
     delete m_pStartPage;
     m_pOpenFlow = nullptr;
     m_pTransport = nullptr;
     m_pPresenter = nullptr;
     m_pTrackMenus = nullptr;
     m_pViewModes = nullptr;
+    m_pPictureMenus = nullptr;
     m_pStartPage = nullptr;
 
     // Nothing the engine reports while it goes down may reach a window that is
@@ -109,6 +117,8 @@ MainWindow::~MainWindow()
     delete m_pPlayer;
     m_pPlayer = nullptr;
 
+    delete m_pOverlays;
+    m_pOverlays = nullptr;
     delete m_pHistory;
     m_pHistory = nullptr;
     delete m_pKeepAwake;
@@ -201,14 +211,20 @@ bool MainWindow::isEnginePaused() const
     return engineState() == PlayerState::Paused;
 }
 
-void MainWindow::setPauseIconVisible(bool /*bVisible*/)
+void MainWindow::setPauseIconVisible(bool bVisible)
 {
-    // The window has no pause icon yet: nothing to show or hide.
+    if (!isEnginePaused())
+        return;
+    if (bVisible)
+        m_pOverlays->showPauseIcon();
+    else
+        m_pOverlays->hidePauseIcon();
 }
 
 void MainWindow::movePauseIcon()
 {
-    // The window has no pause icon yet: nothing to move.
+    if (ui->btnPlay->isVisible() && m_pPlayer->isActive())
+        m_pOverlays->movePauseIcon();
 }
 
 void MainWindow::timerEvent(QTimerEvent* pEvent)
@@ -241,6 +257,8 @@ bool MainWindow::eventFilter(QObject* pWatched, QEvent* pEvent)
     if (pWatched == ui->videoWidget && pEvent->type() == QEvent::Resize) {
         if (m_pPresenter)
             m_pPresenter->fitWaitingMovie();
+        if (m_pOverlays && m_pOverlays->audioWidget()->isVisible())
+            m_pOverlays->audioWidget()->setGeometry(ui->videoWidget->rect());
         return false;
     }
     if (pWatched == ui->frmMid && pEvent->type() == QEvent::LayoutRequest) {
@@ -308,15 +326,25 @@ void MainWindow::slPreventSleep()
     updateKeepAwake();
 }
 
-// The features below come with the window's disc drives, Blu-ray menus,
-// window sizes, picture adjustment and diagnostic logs; until then their
-// entries do nothing.
+// The features below come with the window's disc drives, Blu-ray menus
+// and diagnostic logs; until then their entries do nothing.
 void MainWindow::onShowLogOutputDlg() {}
 void MainWindow::onBtnEjectClicked() {}
 void MainWindow::onAutoPlayerTimeout() {}
 void MainWindow::onBlurayPrepareOK() {}
 void MainWindow::onBlurayTitleEnded() {}
-void MainWindow::onInitAdjustDlg() {}
+
+void MainWindow::onInitAdjustDlg()
+{
+    AdjustDialog dlg(m_pBaseWindow ? m_pBaseWindow : this);
+    dlg.adjuestDlgSizeAndShow(m_pBaseWindow ? m_pBaseWindow : this);
+    dlg.setPlayer(m_pPlayer);
+    dlg.exec();
+}
 void MainWindow::onVideoSizeChanged(const QSize& /*szVideo*/) {}
 void MainWindow::onVOutEstablished() {}
-void MainWindow::onPauseIconShowDlgRaise() {}
+
+void MainWindow::onPauseIconShowDlgRaise()
+{
+    m_pOverlays->raisePauseIcon();
+}

@@ -11,6 +11,8 @@
 
 class MediaHistory;
 class OpenFlow;
+class Overlays;
+class PictureMenus;
 class QAction;
 class QMenu;
 class QTimer;
@@ -74,6 +76,8 @@ public:
     MediaHistory* history() const { return m_pHistory; }
     TrackMenus* trackMenus() const { return m_pTrackMenus; }
     ViewModes* viewModes() const { return m_pViewModes; }
+    Overlays* overlays() const { return m_pOverlays; }
+    PictureMenus* pictureMenus() const { return m_pPictureMenus; }
     // Filter of the Open File dialog in the current language.
     QString openFilter() const { return m_strOpenFilter; }
     // A product parameter of the [Extend] section read as a base-10 integer;
@@ -183,6 +187,25 @@ public slots:
     void setCurTitle();
     void setCurChapter();
     void onPopupContextMenu(bool bShow);
+    void onContextMenu();
+    void onVideoTrackMenuAboutToShow();
+    void onAudioTrackMenuAboutToShow();
+    void onSubtitleTrackMenuAboutToShow();
+    void setVideoTrack();
+    void setAudioTrack();
+    void setSubtitleTrack();
+    void onChooseSubtitle();
+    void onChooseAudio();
+    void onSetAudioChannel();
+    void onmenuAudio_ChannelAboutToShow();
+    void onmenuAudio_DeviceAboutToShow();
+    void onSetAudioDevice();
+    void onSetDeinterlace();
+    void onSetAspectRatio();
+    void onSetCrop();
+    void onmenuDeinterlace_ModeAboutToShow();
+    void onmenuAspect_RatioAboutToShow();
+    void onmenuCropAboutToShow();
 
     // Settings, recent files and resume points.
     QString lastSelectedVideoFilePath() const;
@@ -202,6 +225,12 @@ public slots:
     // Full screen and snapshots.
     void setFullScreen();
     void OutFullScreen();
+    void showControlBar();
+    void hideControlBar();
+    void onActionHalfSize();
+    void onActionNormalSize();
+    void onActionDoubleSize();
+    void onActionFittoScreen();
     void snapshot();
     void onOpenSnapFolder();
 
@@ -260,6 +289,8 @@ private:
     OpenFlow* m_pOpenFlow = nullptr;
     StartPage* m_pStartPage = nullptr;
     ViewModes* m_pViewModes = nullptr;
+    Overlays* m_pOverlays = nullptr;
+    PictureMenus* m_pPictureMenus = nullptr;
 
     QString m_strOpenFilter;
     int m_nStartupTimer = 0;

@@ -5,8 +5,10 @@
 #include "NySettings.h"
 #include "PlayListFrame.h"
 #include "PlayListModelManage.h"
+#include "engine/VlcRecords.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/OpenFlow.h"
+#include "mainwindow/PictureMenus.h"
 #include "mainwindow/StartPage.h"
 #include "mainwindow/StatePresenter.h"
 #include "mainwindow/TrackMenus.h"
@@ -291,6 +293,76 @@ void MainWindow::setCurChapter()
 {
     m_pTrackMenus->selectChapter(qobject_cast<const QAction*>(sender()));
 }
+void MainWindow::onVideoTrackMenuAboutToShow()
+{
+    m_pTrackMenus->trackAboutToShow(VlcVideoTrack);
+}
+void MainWindow::onAudioTrackMenuAboutToShow()
+{
+    m_pTrackMenus->trackAboutToShow(VlcAudioTrack);
+}
+void MainWindow::onSubtitleTrackMenuAboutToShow()
+{
+    m_pTrackMenus->trackAboutToShow(VlcSubtitleTrack);
+}
+void MainWindow::setVideoTrack()
+{
+    m_pTrackMenus->selectTrack(VlcVideoTrack, qobject_cast<const QAction*>(sender()));
+}
+void MainWindow::setAudioTrack()
+{
+    m_pTrackMenus->selectTrack(VlcAudioTrack, qobject_cast<const QAction*>(sender()));
+}
+void MainWindow::setSubtitleTrack()
+{
+    m_pTrackMenus->selectTrack(VlcSubtitleTrack, qobject_cast<const QAction*>(sender()));
+}
+void MainWindow::onChooseSubtitle()
+{
+    m_pTrackMenus->chooseSubtitle();
+}
+void MainWindow::onChooseAudio()
+{
+    m_pTrackMenus->chooseAudio();
+}
+void MainWindow::onSetAudioChannel()
+{
+    m_pTrackMenus->selectAudioChannel(qobject_cast<const QAction*>(sender()));
+}
+// The entries are the engine's and checked as they are built.
+void MainWindow::onmenuAudio_ChannelAboutToShow() {}
+void MainWindow::onmenuAudio_DeviceAboutToShow()
+{
+    m_pTrackMenus->audioDeviceAboutToShow();
+}
+void MainWindow::onSetAudioDevice()
+{
+    m_pTrackMenus->selectAudioDevice(qobject_cast<const QAction*>(sender()));
+}
+void MainWindow::onSetDeinterlace()
+{
+    m_pPictureMenus->selectDeinterlace(qobject_cast<const QAction*>(sender()));
+}
+void MainWindow::onSetAspectRatio()
+{
+    m_pPictureMenus->selectAspectRatio(qobject_cast<const QAction*>(sender()));
+}
+void MainWindow::onSetCrop()
+{
+    m_pPictureMenus->selectCrop(qobject_cast<const QAction*>(sender()));
+}
+void MainWindow::onmenuDeinterlace_ModeAboutToShow()
+{
+    m_pPictureMenus->deinterlaceAboutToShow();
+}
+void MainWindow::onmenuAspect_RatioAboutToShow()
+{
+    m_pPictureMenus->aspectRatioAboutToShow();
+}
+void MainWindow::onmenuCropAboutToShow()
+{
+    m_pPictureMenus->cropAboutToShow();
+}
 void MainWindow::onTimeProc()
 {
     m_pTrackMenus->applyVideoWindowInput();
@@ -405,6 +477,30 @@ void MainWindow::OutFullScreen()
 {
     m_pViewModes->leaveFullScreen();
 }
+void MainWindow::showControlBar()
+{
+    m_pViewModes->showControlBar();
+}
+void MainWindow::hideControlBar()
+{
+    m_pViewModes->hideControlBar();
+}
+void MainWindow::onActionHalfSize()
+{
+    m_pViewModes->applySize(ViewModes::Size::Half);
+}
+void MainWindow::onActionNormalSize()
+{
+    m_pViewModes->applySize(ViewModes::Size::Normal);
+}
+void MainWindow::onActionDoubleSize()
+{
+    m_pViewModes->applySize(ViewModes::Size::Double);
+}
+void MainWindow::onActionFittoScreen()
+{
+    m_pViewModes->applySize(ViewModes::Size::Fit);
+}
 void MainWindow::snapshot()
 {
     m_pViewModes->snapshot();
@@ -421,4 +517,8 @@ void MainWindow::onPopupContextMenu(bool bShow)
 {
     if (bShow)
         m_pViewModes->popupContextMenu();
+}
+void MainWindow::onContextMenu()
+{
+    m_pViewModes->popupContextMenu();
 }

@@ -126,6 +126,10 @@ void MainWindow::connectForm()
     connect(ui->actionNext_Chapter, SIGNAL(triggered()), this, SLOT(onNextChapterClicked()));
     connect(ui->actionPrevious_Chapter, SIGNAL(triggered()), this, SLOT(onPrevChapterClicked()));
     connect(ui->actionNext_Title, SIGNAL(triggered()), this, SLOT(setNextTitle()));
+    connect(ui->actionHalf_Size, SIGNAL(triggered()), this, SLOT(onActionHalfSize()));
+    connect(ui->actionNormal_Size, SIGNAL(triggered()), this, SLOT(onActionNormalSize()));
+    connect(ui->actionDouble_Size, SIGNAL(triggered()), this, SLOT(onActionDoubleSize()));
+    connect(ui->actionFit_to_Screen, SIGNAL(triggered()), this, SLOT(onActionFittoScreen()));
     connect(ui->actionPrevious_Title, SIGNAL(triggered()), this, SLOT(setPrevTitle()));
 
     connect(ui->videoWidget, SIGNAL(outFullscreen()), this, SLOT(OutFullScreen()));

@@ -10,9 +10,11 @@
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/MediaSession.h"
 #include "mainwindow/OpenFlow.h"
+#include "mainwindow/Overlays.h"
 #include "mainwindow/PlaybackRules.h"
 #include "mainwindow/TrackMenus.h"
 #include "ui_MainWindow.h"
+#include "widgets/FormControlPanel.h"
 #include "widgets/FrmWaiting.h"
 
 #include <QAction>
@@ -95,6 +97,21 @@ void StatePresenter::buildTable()
     addRows({ui->btnRestore}, V, R::Keep, R::Keep, R::Keep, R::Off);
     addRows({ui->actionFull_Screen}, E, R::Keep, R::On, R::On, R::Off);
     addRows({ui->btnNavPanel}, V, R::Keep, R::Keep, R::Keep, R::Off);
+
+    // The full-screen panel's controls of the same names.
+    const FormControlPanel* pPanel = m_pWindow->overlays()->panel();
+    auto panel = [pPanel](const char* pszName) -> QWidget* { return pPanel->button(pszName); };
+    addRows({panel("btnPlay")}, V, R::Keep, R::Off, R::On, R::On);
+    addRows({panel("btnPause")}, V, R::Keep, R::On, R::Off, R::Off);
+    addRows({panel("btnStop")}, E, R::Keep, R::On, R::On, R::Off);
+    addRows({panel("btnBackward"), panel("btnForward")}, V, R::Keep, R::UnlessGif, R::UnlessGif, R::Off);
+    addRows({panel("btnSnapshot")}, E, R::Keep, R::On, R::Keep, R::Off);
+    addRows({panel("btnEject")}, V, R::Keep, R::IfOpticalDrive, R::IfOpticalDrive, R::Keep);
+    addRows({panel("btnNext"), panel("btnPrev")}, V, R::Keep, R::On, R::Keep, R::Off);
+    addRows({panel("btnNext"), panel("btnPrev")}, E, R::Off, R::IfPlainMedia, R::Keep, R::Keep);
+    addRows({panel("btnNavPanel")}, V, R::Keep, R::Keep, R::Keep, R::Off);
+    addRows({pPanel->playSeekingBar()}, E, R::Keep, R::On, R::UnlessMenuShown, R::Off);
+    addRows({panel("btnFullScreen"), panel("btnRestore")}, E, R::Keep, R::IfVideo, R::IfVideo, R::Off);
 }
 
 int StatePresenter::evaluate(Rule eRule)
@@ -182,6 +199,7 @@ void StatePresenter::showOpeningState()
     Log("onPlayOpening", 1, "setWaitingMovie");
     setWaitingMovie();
     m_media.m_bBDMenuShown = false;
+    m_pWindow->overlays()->hideAudioView();
 }
 
 void StatePresenter::showPlayingState(bool bPlaying)
@@ -198,6 +216,7 @@ void StatePresenter::showPlayingState(bool bPlaying)
     QTimer::singleShot(0, m_pWindow, SLOT(onInitStartPoint()));
 
     applyTable(Column::Playing);
+    m_pWindow->overlays()->hidePauseIcon();
     m_pWindow->updateTitleChapterActions();
 
     setMediaNameLabels();
@@ -206,6 +225,10 @@ void StatePresenter::showPlayingState(bool bPlaying)
 
     Log("onPlayPlaying", 1, "PreviewMovie stop");
     stopWaitingMovie();
+    if (m_media.m_bHasVideo)
+        m_pWindow->overlays()->hideAudioView();
+    else if (m_media.m_bHasAudio)
+        m_pWindow->overlays()->showAudioView();
     PlayListModelManage::instance()->onPlayingItem();
 }
 
@@ -226,6 +249,7 @@ void StatePresenter::showStoppedState()
     // Whatever ended playback (a failed open included), the window takes the
     // next request. While it closes, no start page flashes up before it goes.
     applyTable(Column::Idle);
+    m_pWindow->overlays()->hidePauseIcon();
     if (m_media.m_bClosing)
         setWaitingMovie();
     else
@@ -244,6 +268,7 @@ void StatePresenter::showStoppedState()
     ui->lblDuration->setText(PlaybackRules::emptyTimeText());
     resetSeekBar();
     m_media.m_bBDMenuShown = false;
+    m_pWindow->overlays()->hideAudioView();
 
     PlayListModelManage::instance()->onStopPlayItem();
 }

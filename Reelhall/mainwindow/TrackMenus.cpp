@@ -1,5 +1,6 @@
 #include "TrackMenus.h"
 
+#include "NySettings.h"
 #include "PlayListFrame.h"
 #include "PlayListModelManage.h"
 #include "QVlcTitleInfo.h"
@@ -12,22 +13,17 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 
 namespace {
 
 const int kVideoInputMs = 1000;
-
-bool hasTracks(const QVlcPlayer* pPlayer, int nType)
-{
-    QList<VlcTrackInfo*> listTracks;
-    pPlayer->trackList(nType, listTracks);
-    const bool bHas = !listTracks.isEmpty();
-    QVlcPlayer::releaseTrackList(listTracks);
-    return bHas;
-}
 
 // Checks the entry whose data is nId and unchecks the others.
 void checkEntry(QMenu* pMenu, int nId)
@@ -247,17 +243,160 @@ void TrackMenus::selectChapter(const QAction* pAction)
         m_pPlayer->pause();
 }
 
-// The presentation follows what the media holds; the track menus themselves
-// are not filled by this window yet.
 void TrackMenus::trackInfoChanged()
 {
-    m_media.m_bHasVideo = hasTracks(m_pPlayer, VlcVideoTrack);
-    m_media.m_bHasAudio = hasTracks(m_pPlayer, VlcAudioTrack);
-    m_media.m_bHasSubtitle = hasTracks(m_pPlayer, VlcSubtitleTrack);
+    m_media.m_bHasVideo = buildTrackMenu(VlcVideoTrack, &m_pVideoGroup, SLOT(setVideoTrack()),
+                                         SLOT(onVideoTrackMenuAboutToShow()));
+    m_media.m_bHasAudio = buildTrackMenu(VlcAudioTrack, &m_pAudioGroup, SLOT(setAudioTrack()),
+                                         SLOT(onAudioTrackMenuAboutToShow()));
+    // A Blu-ray brings its own subtitles only; other media take files.
+    ui->menuSubtitle_Track->clear();
+    if (!m_media.m_bDiscOpened || m_media.m_bDvd) {
+        QAction* pAdd = ui->menuSubtitle_Track->addAction(MainWindow::tr("Add Subtitle"));
+        pAdd->setObjectName(QStringLiteral("actionAdd_Subtitle"));
+        connect(pAdd, SIGNAL(triggered()), m_pWindow, SLOT(onChooseSubtitle()));
+    }
+    m_media.m_bHasSubtitle = buildTrackMenu(VlcSubtitleTrack, &m_pSubtitleGroup, SLOT(setSubtitleTrack()),
+                                            SLOT(onSubtitleTrackMenuAboutToShow()));
     m_pWindow->updateUiControl(m_pPlayer->state());
+    restoreMediaListChoices();
     // Whether the engine's own window takes the mouse (a DVD menu) is decided
     // once the picture is there.
     m_pVideoInputTimer->start();
+}
+
+QMenu* TrackMenus::trackMenu(int nType) const
+{
+    switch (nType) {
+    case VlcVideoTrack:
+        return ui->menuVideo_Track;
+    case VlcAudioTrack:
+        return ui->menuAudio_Track;
+    case VlcSubtitleTrack:
+        return ui->menuSubtitle_Track;
+    default:
+        return nullptr;
+    }
+}
+
+QString TrackMenus::trackEntryText(const QString& strName, int nIndex, bool bDisc)
+{
+    if (bDisc)
+        return strName;
+    if (nIndex == 0)
+        return MainWindow::tr("Disable");
+    const QStringList listParts = strName.split(QStringLiteral(" - "), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    if (listParts.size() < 2)
+        return MainWindow::tr("Track") + QStringLiteral(" %1").arg(nIndex);
+    return MainWindow::tr("Track") + QStringLiteral(" %1 - %2").arg(nIndex).arg(listParts.at(1));
+}
+
+// The engine's list of one type into its menu (the subtitle menu keeps its
+// "Add Subtitle"); false for an empty list.
+bool TrackMenus::buildTrackMenu(int nType, QActionGroup** ppGroup, const char* pszSetSlot,
+                                const char* pszCheckSlot)
+{
+    QMenu* pMenu = trackMenu(nType);
+    if (nType != VlcSubtitleTrack)
+        pMenu->clear();
+    delete *ppGroup;
+    *ppGroup = nullptr;
+    QList<VlcTrackInfo*> listTracks;
+    m_pPlayer->trackList(nType, listTracks);
+    const bool bHas = !listTracks.isEmpty();
+    if (bHas) {
+        *ppGroup = new QActionGroup(pMenu);
+        (*ppGroup)->setExclusive(true);
+        for (int i = 0; i < listTracks.size(); ++i) {
+            const VlcTrackInfo* pTrack = listTracks.at(i);
+            QAction* pAction = pMenu->addAction(trackEntryText(pTrack->m_strName, i, m_media.m_bDiscOpened));
+            pAction->setCheckable(true);
+            pAction->setData(pTrack->m_nId);
+            (*ppGroup)->addAction(pAction);
+            connect(pAction, SIGNAL(triggered()), m_pWindow, pszSetSlot);
+        }
+        connect(pMenu, SIGNAL(aboutToShow()), m_pWindow, pszCheckSlot, Qt::UniqueConnection);
+    }
+    QVlcPlayer::releaseTrackList(listTracks);
+    return bHas;
+}
+
+void TrackMenus::trackAboutToShow(int nType)
+{
+    if (QMenu* pMenu = trackMenu(nType))
+        checkEntry(pMenu, m_pPlayer->currentTrack(nType));
+}
+
+void TrackMenus::selectTrack(int nType, const QAction* pAction)
+{
+    if (!pAction)
+        return;
+    const int nId = pAction->data().toInt();
+    m_pPlayer->setTrack(nType, nId);
+    if (nType != VlcVideoTrack)
+        storeMediaListChoice(nType, nId);
+}
+
+QString TrackMenus::subtitleFilter(const QString& strSubtitleFiles, const QString& strAllFiles)
+{
+    // Blanks between the patterns, as the dialog on this platform reads them.
+    return strSubtitleFiles +
+           QStringLiteral("(*.cdg *.idx *.srt *.sub *.utf *.ass *.ssa *.aqt *.jss *.psb *.rt *.sami *.smi "
+                          "*.txt *.smil *.stl *.usf *.dks *.pjs *.mpl2 *.mks *.vtt *.tt *.ttml *.dfxp "
+                          "*.scc);;") +
+           strAllFiles + QStringLiteral(" (*)");
+}
+
+QString TrackMenus::audioFilter(const QString& strAudioFiles, const QString& strAllFiles)
+{
+    return strAudioFiles +
+           QStringLiteral("(*.mp3 *.mp2 *.aac *.ac3 *.wav *.wma *.m4a *.ra *.ram *.ogg *.au *.aif *.aiff "
+                          "*.ape *.flac);;") +
+           strAllFiles + QStringLiteral(" (*)");
+}
+
+namespace {
+
+// The folder of the file chosen last under strKey, else the standard one.
+QString startFolder(const char* pszKey, QStandardPaths::StandardLocation eFallback)
+{
+    const QString strLast =
+        NySettings::instance()->applicationParam(QLatin1String(pszKey), QString()).toString();
+    if (!strLast.isEmpty())
+        return QFileInfo(strLast).absolutePath();
+    return QStandardPaths::writableLocation(eFallback) + QLatin1Char('/');
+}
+
+QString chooseFile(QWidget* pParent, const char* pszKey, QStandardPaths::StandardLocation eFallback,
+                   const QString& strCaption, const QString& strFilter)
+{
+    const QString strFile =
+        QFileDialog::getOpenFileName(pParent, strCaption, startFolder(pszKey, eFallback), strFilter)
+            .trimmed();
+    if (!strFile.isEmpty())
+        NySettings::instance()->setApplicationParam(QLatin1String(pszKey), strFile);
+    return strFile;
+}
+
+} // namespace
+
+void TrackMenus::chooseSubtitle()
+{
+    const QString strFile =
+        chooseFile(m_pWindow, "Edit/LastSubtitleFilePath", QStandardPaths::DocumentsLocation,
+                   MainWindow::tr("Select Subtitle"),
+                   subtitleFilter(MainWindow::tr("Subtitle Files"), MainWindow::tr("All Files")));
+    if (!strFile.isEmpty())
+        m_pPlayer->addSubtitleFile(strFile);
+}
+
+void TrackMenus::chooseAudio()
+{
+    const QString strFile = chooseFile(
+        m_pWindow, "Edit/LastAudioFilePath", QStandardPaths::MusicLocation, MainWindow::tr("Select Audio"),
+        audioFilter(MainWindow::tr("Audio Files"), MainWindow::tr("All Files")));
+    if (!strFile.isEmpty())
+        m_pPlayer->addAudioFile(strFile);
 }
 
 void TrackMenus::applyVideoWindowInput()
@@ -268,10 +407,87 @@ void TrackMenus::applyVideoWindowInput()
     m_pPlayer->setVideoWindowInput(bDvdMenu);
 }
 
-// The stereo modes are not offered by this window yet: the menu stays off.
 bool TrackMenus::buildAudioChannelMenu()
 {
-    return false;
+    ui->menuAudio_Channel->clear();
+    delete m_pChannelGroup;
+    m_pChannelGroup = new QActionGroup(ui->menuAudio_Channel);
+    m_pChannelGroup->setExclusive(true);
+    QList<VlcChannelChoice*> listChoices;
+    m_pPlayer->audioChannelList(listChoices);
+    for (const VlcChannelChoice* pChoice : qAsConst(listChoices)) {
+        const QByteArray baName = pChoice->m_strText.toUtf8();
+        QAction* pAction = ui->menuAudio_Channel->addAction(
+            QCoreApplication::translate("Audio_Channel_Choice", baName.constData()));
+        pAction->setCheckable(true);
+        pAction->setChecked(pChoice->m_bCurrent);
+        pAction->setData(pChoice->m_nValue);
+        m_pChannelGroup->addAction(pAction);
+        connect(pAction, SIGNAL(triggered()), m_pWindow, SLOT(onSetAudioChannel()));
+    }
+    const bool bHas = !listChoices.isEmpty();
+    qDeleteAll(listChoices);
+    return bHas;
 }
 
-void TrackMenus::retranslateAudioChannelMenu() {}
+void TrackMenus::retranslateAudioChannelMenu()
+{
+    QList<VlcChannelChoice*> listChoices;
+    m_pPlayer->audioChannelList(listChoices);
+    const QList<QAction*> listActions = ui->menuAudio_Channel->actions();
+    for (QAction* pAction : listActions) {
+        for (const VlcChannelChoice* pChoice : qAsConst(listChoices)) {
+            if (pChoice->m_nValue != pAction->data().toInt())
+                continue;
+            const QByteArray baName = pChoice->m_strText.toUtf8();
+            pAction->setText(QCoreApplication::translate("Audio_Channel_Choice", baName.constData()));
+            break;
+        }
+    }
+    qDeleteAll(listChoices);
+}
+
+void TrackMenus::selectAudioChannel(const QAction* pAction)
+{
+    if (!pAction)
+        return;
+    const int nChannel = pAction->data().toInt();
+    m_pPlayer->setAudioChannel(nChannel);
+    storeMediaListChoice(0, nChannel);
+}
+
+void TrackMenus::audioDeviceAboutToShow()
+{
+    const QList<VlcAudioDevice*>& listDevices = m_pPlayer->audioDeviceList();
+    if (listDevices.isEmpty())
+        return;
+    ui->menuAudio_Device->clear();
+    delete m_pDeviceGroup;
+    m_pDeviceGroup = new QActionGroup(ui->menuAudio_Device);
+    m_pDeviceGroup->setExclusive(true);
+    for (int i = 0; i < listDevices.size(); ++i) {
+        const VlcAudioDevice* pDevice = listDevices.at(i);
+        const QString strId = QString::fromUtf8(pDevice->m_pDevice ? pDevice->m_pDevice : "");
+        QAction* pAction = ui->menuAudio_Device->addAction(
+            QString::fromUtf8(pDevice->m_pDescription ? pDevice->m_pDescription : ""));
+        pAction->setCheckable(true);
+        pAction->setData(strId);
+        pAction->setChecked((i == 0 && m_strAudioDevice.isEmpty()) || strId == m_strAudioDevice);
+        m_pDeviceGroup->addAction(pAction);
+        connect(pAction, SIGNAL(triggered()), m_pWindow, SLOT(onSetAudioDevice()));
+    }
+}
+
+void TrackMenus::selectAudioDevice(const QAction* pAction)
+{
+    if (!pAction)
+        return;
+    m_strAudioDevice = pAction->data().toString();
+    const QByteArray baDevice = m_strAudioDevice.toUtf8();
+    m_pPlayer->setAudioDevice(baDevice.constData());
+}
+
+// Per-file choices come back from the media list (below, with it).
+void TrackMenus::restoreMediaListChoices() {}
+
+void TrackMenus::storeMediaListChoice(int /*nType*/, int /*nValue*/) {}

@@ -6,6 +6,7 @@
 class MainWindow;
 class QAction;
 class QActionGroup;
+class QMenu;
 class QTimer;
 class QVlcPlayer;
 class QVlcTitleInfo;
@@ -56,11 +57,34 @@ public:
     // The stereo modes menu; false when it offers nothing.
     bool buildAudioChannelMenu();
     void retranslateAudioChannelMenu();
+    void selectAudioChannel(const QAction* pAction);
+    // The output devices the engine has now; the menu stays as it was when
+    // it reports none.
+    void audioDeviceAboutToShow();
+    void selectAudioDevice(const QAction* pAction);
+
+    // Check slots of the three track menus and their set slots (nType as
+    // the engine counts: 1 video, 2 audio, 3 subtitle).
+    void trackAboutToShow(int nType);
+    void selectTrack(int nType, const QAction* pAction);
+    // An external subtitle or audio file chosen in a file dialog.
+    void chooseSubtitle();
+    void chooseAudio();
+
+    // The text of a track entry at position nIndex of the engine's list.
+    static QString trackEntryText(const QString& strName, int nIndex, bool bDisc);
+    // Filters of the two file dialogs.
+    static QString subtitleFilter(const QString& strSubtitleFiles, const QString& strAllFiles);
+    static QString audioFilter(const QString& strAudioFiles, const QString& strAllFiles);
 
 private:
     PlaybackRules::DiscPosition discPosition() const;
     void navigate(const PlaybackRules::NavigationStep& step);
     int chapterCountOf(int nTitle) const;
+    QMenu* trackMenu(int nType) const;
+    bool buildTrackMenu(int nType, QActionGroup** ppGroup, const char* pszSetSlot, const char* pszCheckSlot);
+    void restoreMediaListChoices();
+    void storeMediaListChoice(int nType, int nValue);
 
     MainWindow* m_pWindow;
     Ui::MainWindow* ui;
@@ -68,6 +92,13 @@ private:
     MediaSession& m_media;
     QActionGroup* m_pTitleGroup = nullptr;
     QActionGroup* m_pChapterGroup = nullptr;
+    QActionGroup* m_pVideoGroup = nullptr;
+    QActionGroup* m_pAudioGroup = nullptr;
+    QActionGroup* m_pSubtitleGroup = nullptr;
+    QActionGroup* m_pChannelGroup = nullptr;
+    QActionGroup* m_pDeviceGroup = nullptr;
+    // Id of the output device chosen last; empty: the engine's first.
+    QString m_strAudioDevice;
     QTimer* m_pVideoInputTimer;
     QList<QVlcTitleInfo*> m_listTitles;
 };

@@ -6,8 +6,10 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/MediaSession.h"
+#include "mainwindow/Overlays.h"
 #include "mainwindow/PlaybackRules.h"
 #include "ui_MainWindow.h"
+#include "widgets/IconShowDlg.h"
 
 #include <QAction>
 
@@ -51,6 +53,7 @@ void Transport::pause()
 {
     ui->btnEject->hide();
     m_pPlayer->pause();
+    m_pWindow->overlays()->showPauseIcon();
 }
 
 void Transport::stop()
@@ -92,6 +95,7 @@ void Transport::fastView(const QObject* pSender)
         nStep = -kFastViewStep;
     if (nStep == 0)
         return;
+    m_pWindow->overlays()->showActionIcon(nStep > 0 ? IconShowDlg::KindForward : IconShowDlg::KindBackward);
     m_bSeeking = true;
     const int nTarget = PlaybackRules::fastViewTarget(
         ui->playSeekingBar->value(), nStep, ui->playSeekingBar->minimum(), ui->playSeekingBar->maximum());
@@ -115,6 +119,9 @@ void Transport::changeVolume(const QObject* pSender, int nVolume)
         nValue = PlaybackRules::clampVolume(ui->previewVolume->value() + nVolume);
     }
     ui->previewVolume->setValue(nValue);
+    if (nValue != m_nInitialVolume)
+        m_pWindow->overlays()->showActionIcon(nValue > m_nInitialVolume ? IconShowDlg::KindVolumeUp
+                                                                        : IconShowDlg::KindVolumeDown);
     m_nInitialVolume = nValue;
     m_pPlayer->setVolume(nValue);
 }

@@ -3,39 +3,186 @@
 #include "NySettings.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Overlays.h"
 #include "ui_MainWindow.h"
+#include "widgets/FormControlPanel.h"
+#include "widgets/IconShowDlg.h"
 #include "widgets/VlcVideoWidget.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDesktopWidget>
 #include <QKeySequence>
 #include <QMenu>
+#include <QTimer>
+#include <QTimerEvent>
 #include <QUrl>
+
+namespace {
+
+const int kMouseWatchMs = 100;
+
+} // namespace
 
 ViewModes::ViewModes(MainWindow* pWindow)
     : QObject(pWindow), m_pWindow(pWindow), ui(pWindow->form()), m_pPlayer(pWindow->player())
 {
 }
 
+ViewModes::~ViewModes()
+{
+    if (m_nCursorTimer)
+        killTimer(m_nCursorTimer);
+}
+
+bool ViewModes::isFullScreen() const
+{
+    return ui->videoWidget->isFullscreenMode();
+}
+
 void ViewModes::toggleFullScreen()
 {
-    if (ui->videoWidget->isFullscreenMode()) {
+    if (isFullScreen()) {
         leaveFullScreen();
         return;
     }
     ui->videoWidget->setFullscreen(true);
+    if (!m_nCursorTimer)
+        m_nCursorTimer = startTimer(kMouseWatchMs, Qt::CoarseTimer);
+    m_ptLastPointer = QCursor::pos();
+    m_nIdleMs = 0;
     ui->btnFullScreen->hide();
     ui->btnRestore->show();
+    Overlays* pOverlays = m_pWindow->overlays();
+    pOverlays->syncPanel();
+    if (pOverlays->isPauseIconShown()) {
+        pOverlays->movePauseIcon();
+        pOverlays->raisePauseIcon();
+    }
 }
 
 void ViewModes::leaveFullScreen()
 {
-    if (!ui->videoWidget->isFullscreenMode())
+    if (!isFullScreen())
         return;
+    Overlays* pOverlays = m_pWindow->overlays();
+    pOverlays->panel()->hidePanel();
+    if (m_nCursorTimer) {
+        killTimer(m_nCursorTimer);
+        m_nCursorTimer = 0;
+    }
+    showPointer();
     ui->btnRestore->hide();
     ui->btnFullScreen->show();
     ui->videoWidget->setFullscreen(false);
+    pOverlays->syncPanel();
+    if (pOverlays->isPauseIconShown()) {
+        pOverlays->movePauseIcon();
+        QTimer::singleShot(0, m_pWindow, SLOT(onPauseIconShowDlgRaise()));
+    }
+}
+
+void ViewModes::showControlBar()
+{
+    FormControlPanel* pPanel = m_pWindow->overlays()->panel();
+    if (pPanel->isPanelShown())
+        return;
+    m_pWindow->overlays()->syncPanel();
+    const QRect rcVideo(ui->videoWidget->mapToGlobal(QPoint(0, 0)), ui->videoWidget->size());
+    pPanel->showAt(rcVideo);
+}
+
+void ViewModes::hideControlBar()
+{
+    m_pWindow->overlays()->panel()->hidePanel();
+}
+
+void ViewModes::timerEvent(QTimerEvent* pEvent)
+{
+    if (pEvent->timerId() != m_nCursorTimer) {
+        QObject::timerEvent(pEvent);
+        return;
+    }
+    watchMouse();
+}
+
+// One tick of the full-screen mouse watch: the panel follows the pointer,
+// the pointer hides over the video when it rests.
+void ViewModes::watchMouse()
+{
+    if (!isFullScreen())
+        return;
+    Overlays* pOverlays = m_pWindow->overlays();
+    FormControlPanel* pPanel = pOverlays->panel();
+    const QPoint ptPointer = QCursor::pos();
+    const QRect rcVideo(ui->videoWidget->mapToGlobal(QPoint(0, 0)), ui->videoWidget->size());
+    if (pPanel->isPanelShown())
+        pOverlays->syncPanel();
+
+    if (ptPointer != m_ptLastPointer) {
+        m_ptLastPointer = ptPointer;
+        m_nIdleMs = 0;
+        showPointer();
+    } else if (!pPanel->isPanelShown() && rcVideo.contains(ptPointer)) {
+        m_nIdleMs += kMouseWatchMs;
+        if (m_nIdleMs >= kPointerIdleMs && !m_bPointerHidden && !QApplication::activePopupWidget()) {
+            ui->videoWidget->setCursor(Qt::BlankCursor);
+            m_bPointerHidden = true;
+        }
+    }
+
+    if (!pPanel->isPanelShown() && FormControlPanel::isShowZone(rcVideo, ptPointer)) {
+        showControlBar();
+        return;
+    }
+    if (pPanel->isPanelShown() && pPanel->pointerHasLeft(ptPointer))
+        pPanel->hidePanel();
+}
+
+void ViewModes::showPointer()
+{
+    if (!m_bPointerHidden)
+        return;
+    m_bPointerHidden = false;
+    ui->videoWidget->unsetCursor();
+}
+
+void ViewModes::applySize(Size eSize)
+{
+    QWidget* pTop = m_pWindow->baseWindow() ? m_pWindow->baseWindow() : m_pWindow->window();
+    if (pTop->isFullScreen())
+        pTop->showNormal();
+    leaveFullScreen();
+    const QRect rcClient = pTop->geometry();
+    const QRect rcFrame = pTop->frameGeometry();
+    const QSize szVideo = m_pPlayer->videoSize();
+    const int nChromeW = rcClient.width() - ui->videoWidget->width();
+    const int nChromeH = rcClient.height() - ui->videoWidget->height();
+    const QRect rcAvail = QApplication::desktop()->availableGeometry(pTop);
+    const QPoint ptOrigin = pTop->mapToGlobal(QPoint(0, 0));
+    QRect rcNew;
+    switch (eSize) {
+    case Size::Half:
+        rcNew = QRect(ptOrigin, QSize(nChromeW + szVideo.width() / 2, nChromeH + szVideo.height() / 2));
+        break;
+    case Size::Normal:
+        rcNew = QRect(ptOrigin, QSize(qMin(nChromeW + szVideo.width(), rcAvail.width()),
+                                      qMin(nChromeH + szVideo.height(), rcAvail.height())));
+        break;
+    case Size::Double:
+        rcNew = QRect(rcFrame.topLeft(), QSize(qMin(nChromeW + 2 * szVideo.width(), rcAvail.width()),
+                                               qMin(nChromeH + 2 * szVideo.height(), rcAvail.height())));
+        break;
+    case Size::Fit: {
+        const int nTop = rcAvail.top() + rcClient.top() - rcFrame.top();
+        rcNew = QRect(QPoint(rcAvail.left(), nTop), QPoint(rcAvail.right(), rcAvail.bottom()));
+        break;
+    }
+    }
+    pTop->setGeometry(rcNew);
 }
 
 QMenu* ViewModes::contextMenu()
@@ -68,12 +215,14 @@ QMenu* ViewModes::contextMenu()
 
 void ViewModes::popupContextMenu()
 {
+    showPointer();
     contextMenu()->exec(QCursor::pos());
 }
 
 void ViewModes::snapshot()
 {
     m_pPlayer->snapshot();
+    m_pWindow->overlays()->showActionIcon(IconShowDlg::KindSnapshot);
 }
 
 void ViewModes::openSnapshotFolder()
