@@ -16,7 +16,7 @@ PACKAGES=(
     libvlc-dev libvlccore-dev vlc-plugin-base vlc-plugin-video-output
     libbluray-dev libbluray-bin libx11-dev genisoimage python3
     qttranslations5-l10n
-    ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core openbox
+    ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core openbox xdotool
 )
 
 # Only for ./dev.sh fuzz.

@@ -69,7 +69,12 @@ void ViewModes::leaveFullScreen()
     if (!isFullScreen())
         return;
     Overlays* pOverlays = m_pWindow->overlays();
-    pOverlays->panel()->hidePanel();
+    // At once: the screen it slides over is about to go.
+    FormControlPanel* pPanel = pOverlays->panel();
+    const int nSlide = pPanel->slideDuration();
+    pPanel->setSlideDuration(0);
+    pPanel->hidePanel();
+    pPanel->setSlideDuration(nSlide);
     if (m_nCursorTimer) {
         killTimer(m_nCursorTimer);
         m_nCursorTimer = 0;

@@ -161,6 +161,36 @@ QString TestMedia::multiTrackMkv()
     });
 }
 
+QString TestMedia::chapteredTracksMkv()
+{
+    const QString strSrt = subtitleSrt();
+    if (strSrt.isEmpty())
+        return QString();
+    const QString strChapters = cached(QStringLiteral("chapters.ffmeta"), [](const QString& strOut) {
+        return writeFile(strOut,
+                         QByteArrayLiteral(";FFMETADATA1\n"
+                                           "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=4000\ntitle=Opening\n"
+                                           "[CHAPTER]\nTIMEBASE=1/1000\nSTART=4000\nEND=8000\ntitle=Middle\n"
+                                           "[CHAPTER]\nTIMEBASE=1/1000\nSTART=8000\nEND=12000\ntitle=End\n"));
+    });
+    if (strChapters.isEmpty())
+        return QString();
+    return cached(QStringLiteral("chaptered-tracks.mkv"), [&strSrt, &strChapters](const QString& strOut) {
+        QStringList listArgs = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 12);
+        listArgs << testTone(440, 12) << testTone(660, 12) << QStringLiteral("-i") << strSrt
+                 << QStringLiteral("-i") << strSrt << QStringLiteral("-i") << strChapters;
+        for (const char* pszMap : {"0:v", "1:a", "2:a", "3:s", "4:s"})
+            listArgs << QStringLiteral("-map") << QLatin1String(pszMap);
+        listArgs << QStringLiteral("-map_chapters") << QStringLiteral("5") << h264Encoding();
+        for (const char* pszArg : {"-c:a", "aac", "-ac", "2", "-c:s", "srt", "-metadata:s:a:0",
+                                   "language=eng", "-metadata:s:a:1", "language=deu", "-metadata:s:s:0",
+                                   "language=eng", "-metadata:s:s:1", "language=fra", "-t", "12"})
+            listArgs << QLatin1String(pszArg);
+        listArgs << strOut;
+        return ffmpeg(listArgs);
+    });
+}
+
 QString TestMedia::flacAudio()
 {
     return cached(QStringLiteral("audio.flac"), [](const QString& strOut) {

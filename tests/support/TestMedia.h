@@ -17,6 +17,9 @@ public:
     // 4 s, 320x240: H.264, two AAC tracks ("eng" 440 Hz, "deu" 660 Hz) and one
     // SubRip track, in Matroska.
     static QString multiTrackMkv();
+    // 12 s, 320x240: H.264, two AAC tracks ("eng" 440 Hz, "deu" 660 Hz), two
+    // SubRip tracks ("eng", "fra") and chapters at 0, 4 and 8 s, in Matroska.
+    static QString chapteredTracksMkv();
     // 3 s stereo FLAC, audio only.
     static QString flacAudio();
     // 2 s, 320x240 at 10 fps, animated GIF.

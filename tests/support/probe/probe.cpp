@@ -177,6 +177,11 @@ QJsonObject describe(QObject* pObj)
     o.insert(QStringLiteral("windowTitle"), pWidget->windowTitle());
     o.insert(QStringLiteral("width"), pWidget->width());
     o.insert(QStringLiteral("height"), pWidget->height());
+    const QPoint ptGlobal = pWidget->mapToGlobal(QPoint(0, 0));
+    o.insert(QStringLiteral("globalX"), ptGlobal.x());
+    o.insert(QStringLiteral("globalY"), ptGlobal.y());
+    o.insert(QStringLiteral("accessibleName"), pWidget->accessibleName());
+    o.insert(QStringLiteral("window"), pWidget->window()->objectName());
     if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
         o.insert(QStringLiteral("text"), pLabel->text());
     else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
