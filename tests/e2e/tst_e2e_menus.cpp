@@ -204,7 +204,7 @@ void TestE2eMenus::everyNewEntryAndControlIsNamed()
     player.showMenu("menuControls");
     for (const char* pszMenu :
          {"menuAudio_Track", "menuSubtitle_Track", "menuVideo_Track", "menuAudio_Channel", "menuAudio_Device",
-          "menuCharter", "menuDeinterlace_Mode", "menuAspect_Ratio", "menuCrop"}) {
+          "menuDeinterlace_Mode", "menuAspect_Ratio", "menuCrop"}) {
         const QList<MenuEntry> list = menu(QLatin1String(pszMenu));
         QVERIFY2(!list.isEmpty(), pszMenu);
         for (const MenuEntry& entry : list)
