@@ -33,9 +33,7 @@ endfunction()
 
 macro(rh_add_subdirectories)
     foreach(dir ${ARGN})
-        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-            add_subdirectory(${dir})
-        endif()
+        add_subdirectory(${dir})
     endforeach()
 endmacro()
 
