@@ -3,6 +3,10 @@ add_library(rh_common INTERFACE)
 target_compile_options(rh_common INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wcast-qual
     -Wformat=2 -Wundef -Wno-missing-field-initializers)
+option(RH_WARNINGS_AS_ERRORS "Treat compiler warnings as errors (CI builds)" OFF)
+if(RH_WARNINGS_AS_ERRORS)
+    target_compile_options(rh_common INTERFACE -Werror)
+endif()
 target_compile_definitions(rh_common INTERFACE
     QT_NO_CAST_TO_ASCII
     QT_NO_CAST_FROM_BYTEARRAY
