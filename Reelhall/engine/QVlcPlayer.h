@@ -17,6 +17,7 @@
 
 class QDateTime;
 class QFFBDInfoWrapper;
+class QThreadPool;
 class QVlcTitleInfo;
 class VlcVideoWidget;
 struct libvlc_audio_output_device_t;
@@ -135,6 +136,9 @@ public:
 
     // Snapshot file: folder + "/" + yyyyMMdd + hhmmsszzz + "." + format.
     static QString snapshotFilePath(const QString& strDir, const QString& strFormat, const QDateTime& dtWhen);
+    // The picture shown now, named for dtWhen ("-N" is added when that name
+    // is taken). Reported by snapshotTaken or snapshotFailed.
+    void snapshotAt(const QDateTime& dtWhen);
 
     // The poll's position filter: whether a position is reported for the
     // engine time, *pCurrent updated to the position to report.
@@ -177,6 +181,10 @@ signals:
     void blurayTitleEnded();
     void titlePlayChange(int nTitle);
     void chapterPlayChange(int nChapter);
+    // A snapshot (snapshot()) was written to strPath, or could not be: the
+    // message says why, for the user.
+    void snapshotTaken(const QString& strPath);
+    void snapshotFailed(const QString& strMessage);
 
 protected:
     void timerEvent(QTimerEvent* pEvent) override;
@@ -202,6 +210,8 @@ private:
     void stopEngine(bool bAnnounce);
     void applyMute(bool bMute);
     void closeLogFile();
+    void onSnapshotDone(int nOutcome, const QString& strPath);
+    void waitForSnapshots();
 
     libvlc_instance_t* m_pInstance = nullptr;
     libvlc_media_player_t* m_pMediaPlayer = nullptr;
@@ -245,4 +255,6 @@ private:
     // The engine log file; the log callback gets it as its user data.
     std::FILE* m_pLogFile = nullptr;
     QStringList m_listMediaOptions;
+    // Snapshots are taken and written on this one worker.
+    QThreadPool* m_pSnapshotPool = nullptr;
 };

@@ -15,6 +15,8 @@
 
 #include <vlc/vlc.h>
 
+#include <unistd.h>
+
 class TestEngineControls : public QObject
 {
     Q_OBJECT
@@ -26,7 +28,9 @@ private slots:
 
     void snapshotFormats_data();
     void snapshotFormats();
-    void snapshotWithoutVideoWritesNothing();
+    void snapshotsInOneMillisecond();
+    void snapshotFailures_data();
+    void snapshotFailures();
     void deinterlace_data();
     void deinterlace();
     void aspectAndCrop();
@@ -81,8 +85,9 @@ void TestEngineControls::snapshotFormats_data()
 {
     QTest::addColumn<QString>("strFormat");
     QTest::addColumn<QByteArray>("baContent"); // what the file holds
-    QTest::newRow("PNG") << "PNG" << QByteArray("png");
+    // The formats the preferences offer, and one as a hand-edited setting.
     QTest::newRow("JPEG") << "JPEG" << QByteArray("jpeg");
+    QTest::newRow("PNG") << "PNG" << QByteArray("png");
     QTest::newRow("BMP") << "BMP" << QByteArray("bmp");
     QTest::newRow("png in lower case") << "png" << QByteArray("png");
 }
@@ -100,27 +105,109 @@ void TestEngineControls::snapshotFormats()
     QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
     openAndStart(rhtest::TestMedia::h264Mp4());
     QTRY_VERIFY_WITH_TIMEOUT(spyVout.count() > 0, 10000);
+    QSignalSpy spyTaken(m_pPlayer, &QVlcPlayer::snapshotTaken);
+    QSignalSpy spyFailed(m_pPlayer, &QVlcPlayer::snapshotFailed);
     m_pPlayer->snapshot();
+    QTRY_COMPARE_WITH_TIMEOUT(spyTaken.count() + spyFailed.count(), 1, 10000);
+    QCOMPARE(spyFailed.count(), 0);
 
-    const QStringList listFiles = QDir(dir.path()).entryList(QDir::Files);
+    const QStringList listFiles = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(listFiles.size(), 1);
+    QCOMPARE(spyTaken.first().first().toString(), dir.filePath(listFiles.first()));
     const QRegularExpression reName(QStringLiteral("^\\d{17}\\.") + QRegularExpression::escape(strFormat) +
                                     "$");
     QVERIFY2(reName.match(listFiles.first()).hasMatch(), qPrintable(listFiles.first()));
     QImageReader reader(dir.filePath(listFiles.first()));
+    reader.setDecideFormatFromContent(true);
     QCOMPARE(reader.format(), baContent);
     QCOMPARE(reader.size(), QSize(320, 240));
+    QVERIFY(!reader.read().isNull());
+
+    // Paused, the picture shown is taken as well.
+    m_pPlayer->pause();
+    QTRY_COMPARE_WITH_TIMEOUT(m_pPlayer->state(), 3, 5000);
+    m_pPlayer->snapshot();
+    QTRY_COMPARE_WITH_TIMEOUT(spyTaken.count() + spyFailed.count(), 2, 10000);
+    QCOMPARE(spyFailed.count(), 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
-void TestEngineControls::snapshotWithoutVideoWritesNothing()
+// Two snapshots named for the same millisecond are two files.
+void TestEngineControls::snapshotsInOneMillisecond()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     NySettings::instance()->setSnapshotDir(dir.path());
     NySettings::instance()->setSnapshotFormat(QStringLiteral("JPEG"));
-    openAndStart(rhtest::TestMedia::flacAudio());
+    QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
+    openAndStart(rhtest::TestMedia::h264Mp4());
+    QTRY_VERIFY_WITH_TIMEOUT(spyVout.count() > 0, 10000);
+
+    QSignalSpy spyTaken(m_pPlayer, &QVlcPlayer::snapshotTaken);
+    const QDateTime dtWhen(QDate(2026, 12, 19), QTime(9, 5, 7, 42));
+    for (int i = 0; i < 3; ++i)
+        m_pPlayer->snapshotAt(dtWhen);
+    QTRY_COMPARE_WITH_TIMEOUT(spyTaken.count(), 3, 15000);
+    const QStringList listExpected{"20261219090507042-1.JPEG", "20261219090507042-2.JPEG",
+                                   "20261219090507042.JPEG"};
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), listExpected);
+    QCOMPARE(spyTaken.at(0).first().toString(), dir.filePath(listExpected.at(2)));
+    QCOMPARE(spyTaken.at(1).first().toString(), dir.filePath(listExpected.at(0)));
+    for (const QString& strName : listExpected) {
+        QImageReader reader(dir.filePath(strName));
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QVERIFY(!reader.read().isNull());
+    }
+}
+
+// A picture that cannot be written is reported, never announced as taken.
+void TestEngineControls::snapshotFailures_data()
+{
+    QTest::addColumn<QString>("strCase");
+    QTest::newRow("no such folder") << "missing";
+    QTest::newRow("folder not writable") << "readonly";
+    QTest::newRow("format without a writer") << "format";
+    QTest::newRow("audio only: no picture") << "audio";
+}
+
+void TestEngineControls::snapshotFailures()
+{
+    QFETCH(QString, strCase);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString strFolder = dir.path();
+    QString strFormat = QStringLiteral("JPEG");
+    QString strMedia = rhtest::TestMedia::h264Mp4();
+    if (strCase == QLatin1String("missing")) {
+        strFolder = dir.filePath(QStringLiteral("gone"));
+    } else if (strCase == QLatin1String("readonly")) {
+        // Permissions do not bind root; /proc takes no new files from anyone.
+        if (::geteuid() == 0)
+            strFolder = QStringLiteral("/proc");
+        else
+            QVERIFY(QFile::setPermissions(strFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    } else if (strCase == QLatin1String("format")) {
+        strFormat = QStringLiteral("XYZ");
+    } else {
+        strMedia = rhtest::TestMedia::flacAudio();
+    }
+    NySettings::instance()->setSnapshotDir(strFolder);
+    NySettings::instance()->setSnapshotFormat(strFormat);
+    QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
+    openAndStart(strMedia);
+    if (strCase != QLatin1String("audio"))
+        QTRY_VERIFY_WITH_TIMEOUT(spyVout.count() > 0, 10000);
+
+    QSignalSpy spyTaken(m_pPlayer, &QVlcPlayer::snapshotTaken);
+    QSignalSpy spyFailed(m_pPlayer, &QVlcPlayer::snapshotFailed);
     m_pPlayer->snapshot();
-    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(spyFailed.count(), 1, 10000);
+    QVERIFY(!spyFailed.first().first().toString().isEmpty());
+    enginetest::settle(200);
+    QCOMPARE(spyTaken.count(), 0);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void TestEngineControls::deinterlace_data()
