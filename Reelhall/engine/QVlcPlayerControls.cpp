@@ -58,7 +58,15 @@ void QVlcPlayer::setDeinterlace(bool bEnable, const QString& strMode)
     if (!m_pMediaPlayer)
         return;
     const QByteArray baMode = strMode.toLatin1();
-    libvlc_video_set_deinterlace(m_pMediaPlayer, bEnable ? baMode.constData() : nullptr);
+    // libVLC's own setter filters every picture, progressive ones too; the
+    // automatic state filters only what is interlaced. An unknown mode
+    // changes nothing, as with libVLC.
+    static const QList<QByteArray> listModes{"discard", "blend", "mean",    "bob",      "linear",
+                                             "x",       "yadif", "yadif2x", "phosphor", "ivtc"};
+    if (!bEnable || baMode.isEmpty())
+        vlcinternal::setDeinterlace(m_pMediaPlayer, false, QByteArray());
+    else if (listModes.contains(baMode))
+        vlcinternal::setDeinterlace(m_pMediaPlayer, true, baMode);
 }
 
 bool QVlcPlayer::aspectRatio(bool* pIsDefault, QString* pRatio) const

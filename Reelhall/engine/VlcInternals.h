@@ -56,6 +56,13 @@ bool playerString(libvlc_media_player_t* pPlayer, const char* strName, QString* 
 bool setPlayerString(libvlc_media_player_t* pPlayer, const char* strName, const QByteArray& value);
 bool setPlayerBool(libvlc_media_player_t* pPlayer, const char* strName, bool bValue);
 
+// Deinterlacing on the media player and on every video output it has now:
+// off, or with baMode for the pictures the decoder flags as interlaced only
+// ("deinterlace" at -1, automatic); progressive pictures pass unfiltered.
+// libVLC's own setter misses outputs its input does not list (interlaced
+// MPEG-2 in a transport stream).
+void setDeinterlace(libvlc_media_player_t* pPlayer, bool bEnable, const QByteArray& baMode);
+
 // The instance's "intf-popupmenu" (bool) and "key-action" (int) variables.
 enum InstanceVariable
 {

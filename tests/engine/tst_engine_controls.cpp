@@ -1,6 +1,7 @@
 // Picture, sound and snapshot controls on a real engine with a real video
 // output; sound goes to ALSA's null device, which keeps volume and mute.
 #include "EngineTestUtil.h"
+#include "EngineVariables.h"
 #include "NySettings.h"
 #include "TestHttpServer.h"
 #include "TestMedia.h"
@@ -33,6 +34,8 @@ private slots:
     void snapshotFailures();
     void deinterlace_data();
     void deinterlace();
+    void deinterlaceFollowsTheStream_data();
+    void deinterlaceFollowsTheStream();
     void aspectAndCrop();
     void pictureAdjust();
     void muteWaitsForTheStart();
@@ -238,6 +241,90 @@ void TestEngineControls::deinterlace()
     QCOMPARE(bOn, bEnabled);
     if (bEnabled)
         QCOMPARE(strRead, strReported);
+}
+
+namespace {
+
+// The deinterlace filter in the video output's chain as its log tells: the
+// mode of the last filter made, or empty when there is none (never made, or
+// removed since).
+QByteArray deinterlaceFilterOf(const QString& strLogFile)
+{
+    QFile file(strLogFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<no log>");
+    static const QRegularExpression reMade(QStringLiteral("using (\\S+) deinterlace method"));
+    QByteArray baMode;
+    const QList<QByteArray> listLines = file.readAll().split('\n');
+    for (const QByteArray& baLine : listLines) {
+        const QRegularExpressionMatch match = reMade.match(QString::fromUtf8(baLine));
+        if (match.hasMatch())
+            baMode = match.captured(1).toUtf8();
+        else if (baLine.contains("removing module \"deinterlace\""))
+            baMode.clear();
+    }
+    return baMode;
+}
+
+} // namespace
+
+// Deinterlacing follows the stream: the chosen mode filters interlaced
+// pictures only; "Disable" (the empty mode) filters nothing. The first mode
+// is set before the open, as the window does, the others while playing.
+// The filter is seen in the engine's log.
+void TestEngineControls::deinterlaceFollowsTheStream_data()
+{
+    QTest::addColumn<bool>("bInterlaced");
+    QTest::addColumn<QStringList>("listModes");
+    QTest::newRow("progressive, blend") << false << QStringList{"blend"};
+    QTest::newRow("progressive, yadif chosen while playing") << false << QStringList{"", "yadif"};
+    QTest::newRow("interlaced, blend") << true << QStringList{"blend"};
+    QTest::newRow("interlaced, disabled") << true << QStringList{""};
+    QTest::newRow("interlaced, blend, yadif, bob") << true << QStringList{"blend", "yadif", "bob"};
+    QTest::newRow("interlaced, blend then disabled") << true << QStringList{"blend", ""};
+    QTest::newRow("interlaced, disabled then x") << true << QStringList{"", "x"};
+}
+
+void TestEngineControls::deinterlaceFollowsTheStream()
+{
+    QFETCH(bool, bInterlaced);
+    QFETCH(QStringList, listModes);
+    QTemporaryDir dirLog;
+    QVERIFY(dirLog.isValid());
+    const QString strLog = dirLog.filePath(QStringLiteral("mp_log.txt"));
+    m_pPlayer->startEngineLog(dirLog.path());
+    libvlc_media_player_t* pPlayer = m_pPlayer->mediaPlayer();
+
+    for (int nStep = 0; nStep < listModes.size(); ++nStep) {
+        const QString& strChosen = listModes.at(nStep);
+        m_pPlayer->setDeinterlace(!strChosen.isEmpty(), strChosen);
+        if (nStep == 0) {
+            QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
+            openAndStart(bInterlaced ? rhtest::TestMedia::interlacedTs() : rhtest::TestMedia::h264Mp4());
+            QTRY_VERIFY_WITH_TIMEOUT(spyVout.count() > 0, 10000);
+        }
+        // What the player reports (and the window stores) is the choice.
+        bool bOn = strChosen.isEmpty();
+        QString strMode;
+        QVERIFY(m_pPlayer->deinterlace(&bOn, &strMode));
+        QCOMPARE(bOn, !strChosen.isEmpty());
+        if (bOn)
+            QCOMPARE(strMode, strChosen);
+
+        const QByteArray baExpected = bInterlaced ? strChosen.toLatin1() : QByteArray();
+        if (!baExpected.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(deinterlaceFilterOf(strLog), baExpected, 10000);
+        // Most of a second of pictures later it is still so.
+        const qint64 nChosenAt = libvlc_media_player_get_time(pPlayer);
+        QTRY_VERIFY_WITH_TIMEOUT(libvlc_media_player_get_time(pPlayer) > nChosenAt + 800, 10000);
+        QCOMPARE(deinterlaceFilterOf(strLog), baExpected);
+        // The automatic state is what leaves progressive pictures alone.
+        qint64 nState = 99;
+        QVERIFY(voutInteger(pPlayer, "deinterlace", &nState));
+        QCOMPARE(nState, strChosen.isEmpty() ? 0 : -1);
+    }
+    m_pPlayer->stop();
+    m_pPlayer->stopEngineLog();
 }
 
 void TestEngineControls::aspectAndCrop()
