@@ -30,6 +30,7 @@ private slots:
     void snapshotFormats_data();
     void snapshotFormats();
     void snapshotsInOneMillisecond();
+    void snapshotOfABroadcastStream();
     void snapshotFailures_data();
     void snapshotFailures();
     void deinterlace_data();
@@ -133,6 +134,31 @@ void TestEngineControls::snapshotFormats()
     QTRY_COMPARE_WITH_TIMEOUT(spyTaken.count() + spyFailed.count(), 2, 10000);
     QCOMPARE(spyFailed.count(), 0);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+// Interlaced MPEG-2 in a transport stream (broadcast recordings), taken
+// with the deinterlace filter at work.
+void TestEngineControls::snapshotOfABroadcastStream()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    NySettings::instance()->setSnapshotDir(dir.path());
+    NySettings::instance()->setSnapshotFormat(QStringLiteral("PNG"));
+    m_pPlayer->setDeinterlace(true, QStringLiteral("yadif"));
+    QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
+    openAndStart(rhtest::TestMedia::interlacedTs());
+    QTRY_VERIFY_WITH_TIMEOUT(spyVout.count() > 0, 10000);
+    // Its output is set up again twice at the start; take a picture of it playing.
+    QTRY_VERIFY_WITH_TIMEOUT(libvlc_media_player_get_time(m_pPlayer->mediaPlayer()) > 1000, 10000);
+    QSignalSpy spyTaken(m_pPlayer, &QVlcPlayer::snapshotTaken);
+    QSignalSpy spyFailed(m_pPlayer, &QVlcPlayer::snapshotFailed);
+    m_pPlayer->snapshot();
+    QTRY_COMPARE_WITH_TIMEOUT(spyTaken.count() + spyFailed.count(), 1, 10000);
+    QVERIFY2(spyTaken.count() == 1,
+             spyFailed.isEmpty() ? "" : qPrintable(spyFailed.first().first().toString()));
+    QImageReader reader(spyTaken.first().first().toString());
+    QCOMPARE(reader.format(), QByteArray("png"));
+    QCOMPARE(reader.size(), QSize(320, 240));
 }
 
 // Two snapshots named for the same millisecond are two files.
