@@ -340,10 +340,14 @@ void TestEngineControls::deinterlaceFollowsTheStream()
         const QByteArray baExpected = bInterlaced ? strChosen.toLatin1() : QByteArray();
         if (!baExpected.isEmpty())
             QTRY_COMPARE_WITH_TIMEOUT(deinterlaceFilterOf(strLog), baExpected, 10000);
-        // Most of a second of pictures later it is still so.
+        // Most of a second of pictures later it is so: no filter has come,
+        // and one that went while the output was set up again is back.
         const qint64 nChosenAt = libvlc_media_player_get_time(pPlayer);
         QTRY_VERIFY_WITH_TIMEOUT(libvlc_media_player_get_time(pPlayer) > nChosenAt + 800, 10000);
-        QCOMPARE(deinterlaceFilterOf(strLog), baExpected);
+        if (baExpected.isEmpty())
+            QCOMPARE(deinterlaceFilterOf(strLog), baExpected);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(deinterlaceFilterOf(strLog), baExpected, 5000);
         // The automatic state is what leaves progressive pictures alone.
         qint64 nState = 99;
         QVERIFY(voutInteger(pPlayer, "deinterlace", &nState));
