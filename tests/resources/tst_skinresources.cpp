@@ -3,10 +3,17 @@
 // reaches the widgets it means (and no others), and the German translation is
 // complete and keeps placeholders, mnemonics and shortcut texts intact.
 
-#include "skinmock.h"
+#include "NyPlaySeekingBar.h"
+#include "PlayListFrame.h"
+#include "dialogs/AdjustDialog.h"
+#include "dialogs/DlgOpenNetStream.h"
+#include "mainwindow/MainWindow.h"
 #include "testenv.h"
+#include "widgets/FfAddFileProcessingDlg.h"
+#include "widgets/FormControlPanel.h"
+#include "widgets/FrmWaiting.h"
+#include "widgets/IconShowDlg.h"
 
-#include <QSet>
 #include <QAbstractButton>
 #include <QDir>
 #include <QDomDocument>
@@ -16,11 +23,14 @@
 #include <QImage>
 #include <QImageReader>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QMovie>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTextStream>
 #include <QTranslator>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -183,6 +193,40 @@ QMap<QString, QString> desktopGroup(const QString& strPath, const QString& strGr
 
 } // namespace
 
+// The disc menu view the skin already styles has no class of its own yet:
+// this one carries its class name, children and skin properties, with
+// defaults the skin must replace.
+class QBluRayMenu : public QFrame
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor menuItemFontColor MEMBER m_clrNormal)
+    Q_PROPERTY(QColor menuItemFontColorH MEMBER m_clrHover)
+    Q_PROPERTY(QColor menuItemFontColorS MEMBER m_clrSelected)
+    Q_PROPERTY(QColor menuItemFontColorI MEMBER m_clrInactive)
+    Q_PROPERTY(QString menuListBgImage MEMBER m_strBgImage)
+    Q_PROPERTY(QString menuListBgImageBorder MEMBER m_strBgImageBorder)
+public:
+    explicit QBluRayMenu(QWidget* pParent = nullptr) : QFrame(pParent)
+    {
+        setObjectName(QStringLiteral("QBluRayMenu"));
+        auto* pLayout = new QVBoxLayout(this);
+        for (const char* pszName : {"Catalog", "SubItems"}) {
+            auto* pFrame = new QFrame(this);
+            pFrame->setObjectName(QStringLiteral("frmMenu") + QLatin1String(pszName));
+            pLayout->addWidget(pFrame);
+            auto* pList = new QListWidget(pFrame);
+            pList->setObjectName(QStringLiteral("lstMenu") + QLatin1String(pszName));
+        }
+    }
+
+    QColor m_clrNormal{255, 255, 255};
+    QColor m_clrHover{255, 0, 0};
+    QColor m_clrSelected{0, 255, 0};
+    QColor m_clrInactive{0, 0, 255};
+    QString m_strBgImage;
+    QString m_strBgImageBorder;
+};
+
 class TestSkinResources : public QObject
 {
     Q_OBJECT
@@ -205,6 +249,7 @@ private slots:
     void buttonIcons_data();
     void buttonIcons();
     void namesOfOtherWindowsKeepTheirLook();
+    void selectorsNameRealWidgets();
     void overlayProperties();
 
     void germanTranslationComplete();
@@ -457,6 +502,51 @@ void TestSkinResources::namesOfOtherWindowsKeepTheirLook()
     }
 }
 
+// Every "Class #name" of the style sheet names a widget that the real window
+// of that class has: a renamed or removed widget leaves no stale rule.
+void TestSkinResources::selectorsNameRealWidgets()
+{
+    MainWindow window;
+    FormControlPanel panel;
+    DlgOpenNetStream netStream;
+    AdjustDialog adjust;
+    FrmWaiting waiting;
+    FfAddFileProcessingDlg loading;
+    IconShowDlg icon;
+    auto* pPlayList = window.findChild<PlayListFrame*>();
+    QVERIFY(pPlayList);
+    QVERIFY(window.findChildren<NyPlaySeekingBar*>().size() >= 2);
+    QCOMPARE(adjust.findChildren<NyPlaySeekingBar*>().size(), 5);
+    const QList<QWidget*> listWindows = {&window, &panel, &netStream, &adjust, &waiting, &loading, &icon, pPlayList};
+
+    const QString strRaw = readText(skinFile(QStringLiteral("style.qss")));
+    static const QRegularExpression reComment(QStringLiteral("/\\*.*?\\*/"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    const QString strSheet = QString(strRaw).remove(reComment);
+    static const QRegularExpression reSelector(QStringLiteral("(?<![\\w#.-])([A-Z]\\w*)((?:\\s*>?\\s*#\\w+)+)"));
+    static const QRegularExpression reName(QStringLiteral("#(\\w+)"));
+    QSet<QString> setChecked;
+    for (auto it = reSelector.globalMatch(strSheet); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString strClass = match.captured(1);
+        QWidget* pWindow = nullptr;
+        for (QWidget* pCandidate : listWindows) {
+            if (QLatin1String(pCandidate->metaObject()->className()) == strClass)
+                pWindow = pCandidate;
+        }
+        if (!pWindow)
+            continue; // a Qt class, or a view checked elsewhere
+        for (auto itName = reName.globalMatch(match.captured(2)); itName.hasNext();) {
+            const QString strName = itName.next().captured(1);
+            setChecked.insert(strClass + QLatin1Char(' ') + strName);
+            QVERIFY2(pWindow->objectName() == strName || pWindow->findChild<QObject*>(strName),
+                     qPrintable(strClass + QStringLiteral(" has no widget #") + strName));
+        }
+    }
+    // The rules of the main window, its panel and the dialogs were all seen.
+    QVERIFY(setChecked.size() > 60);
+}
+
 void TestSkinResources::overlayProperties()
 {
     applySkin();
@@ -494,13 +584,13 @@ void TestSkinResources::overlayProperties()
     QCOMPARE(loadProblem(loading.progressGif()), QString());
 
     // On-screen symbols: every kind has a picture with an alpha channel.
-    for (const QString& strImage : {icon.m_strPause, icon.m_strBackward, icon.m_strForward,
-                                    icon.m_strVolumeUp, icon.m_strVolumeDown, icon.m_strSnapshot}) {
+    for (const QString& strImage : {icon.pausegroundImge(), icon.backwardImge(), icon.forwardImge(),
+                                    icon.volumUpImge(), icon.volumDownImge(), icon.snapshotImge()}) {
         QCOMPARE(loadProblem(strImage), QString());
         QVERIFY(QImage(strImage).hasAlphaChannel());
     }
-    QVERIFY(icon.m_sizePause.isValid() && icon.m_sizeBackground.isValid());
-    QVERIFY(icon.m_sizePause != QSize(33, 33) || icon.m_sizeBackground != QSize(33, 33));
+    QVERIFY(icon.pausegroundSize().isValid() && icon.backgroundSize().isValid());
+    QVERIFY(icon.pausegroundSize() != QSize(33, 33) || icon.backgroundSize() != QSize(33, 33));
 }
 
 void TestSkinResources::germanTranslationComplete()
