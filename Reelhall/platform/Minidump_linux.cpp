@@ -1,5 +1,5 @@
-#include "Minidump.h"
 #include "ElfSymbols.h"
+#include "Minidump.h"
 #include "MinidumpRecords.h"
 #include "ProcMaps.h"
 

@@ -1,7 +1,6 @@
-#include "NyResourceMgr.h"
-
 #include "FrameworkLog.h"
 #include "NyProductInfo.h"
+#include "NyResourceMgr.h"
 #include "ResourceNames.h"
 
 #include <QApplication>
@@ -112,4 +111,3 @@ bool NyResourceMgr::setCurrentSkin(const QString& strSkin)
         emit skinChanged(m_strSkin);
     return bLoaded;
 }
-
