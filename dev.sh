@@ -16,7 +16,7 @@ PACKAGES=(
     libvlc-dev libvlccore-dev vlc-plugin-base vlc-plugin-video-output
     libbluray-dev libbluray-bin libx11-dev genisoimage python3
     qttranslations5-l10n
-    ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core openbox xdotool
+    ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core openbox clang-format xdotool
 )
 
 # Only for ./dev.sh fuzz.
@@ -48,7 +48,10 @@ build() {
     if [ ! -f "$BUILD/CMakeCache.txt" ]; then
         local gen=()
         command -v ninja >/dev/null && gen=(-G Ninja)
-        cmake -S "$ROOT" -B "$BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        local werror=OFF
+        [ "${RH_WERROR:-0}" = 1 ] && werror=ON
+        cmake -S "$ROOT" -B "$BUILD" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DRH_WARNINGS_AS_ERRORS="$werror"
     fi
     cmake --build "$BUILD" --parallel "$JOBS"
 }

@@ -4,7 +4,7 @@
 #include "NyMessageBox.h"
 #include "NyProductInfo.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/QuitSignals.h"
+#include "app/SignalClose.h"
 #include "ui_MainWindowBase.h"
 
 #include <QCloseEvent>
@@ -119,7 +119,7 @@ void MainWindowBase::resizeEvent(QResizeEvent* pEvent)
 void MainWindowBase::closeEvent(QCloseEvent* pEvent)
 {
     // A quit signal is not refused: the close procedure stops the opening.
-    const bool bForced = property(Platform::QuitSignals::kForcedCloseProperty).toBool();
+    const bool bForced = property(SignalClose::kForcedCloseProperty).toBool();
     if (!bForced && m_pMainWindow && m_pMainWindow->isEngineOpening()) {
         NyMessageBox::information(this, NyProductInfo::instance()->productNativeName(QString()),
                                   tr("Please close the program after loading."), QMessageBox::Ok,

@@ -13,7 +13,7 @@
 #include "app/StartupArgs.h"
 #include "handover/HandOver.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/QuitSignals.h"
+#include "app/SignalClose.h"
 
 #include <QApplication>
 #include <QDir>
@@ -164,7 +164,7 @@ int main_entry(int argc, char** argv)
     // SIGTERM and SIGINT (like Ctrl+Q, a shortcut of the window) close the
     // window as its close button does: the close procedure saves the
     // settings and the loop ends with 0.
-    auto pQuitSignals = std::make_unique<Platform::QuitSignals>(pWindow.get());
+    auto pQuitSignals = std::make_unique<SignalClose>(pWindow.get());
 
     const qint64 nRemaining = kSplashMinimumMs - clock.elapsed();
     if (nRemaining > 0)

@@ -247,6 +247,8 @@ void QVlcPlayer::releaseEnginePlayer()
         libvlc_media_player_stop(m_pMediaPlayer);
         m_bStopping = false;
         ++m_nGeneration;
+        // A snapshot in progress holds the player; it ends with the stop.
+        waitForSnapshots();
         libvlc_media_player_release(m_pMediaPlayer);
         m_pMediaPlayer = nullptr;
     }

@@ -18,6 +18,7 @@
 
 class QDateTime;
 class QFFBDInfoWrapper;
+class QThreadPool;
 class QVlcTitleInfo;
 class VideoSurfaceHost;
 struct libvlc_audio_output_device_t;
@@ -146,6 +147,9 @@ public:
 
     // Snapshot file: folder + "/" + yyyyMMdd + hhmmsszzz + "." + format.
     static QString snapshotFilePath(const QString& strDir, const QString& strFormat, const QDateTime& dtWhen);
+    // The picture shown now, named for dtWhen ("-N" is added when that name
+    // is taken). Reported by snapshotTaken or snapshotFailed.
+    void snapshotAt(const QDateTime& dtWhen);
 
     // The poll's position filter: whether a position is reported for the
     // engine time, *pCurrent updated to the position to report.
@@ -188,6 +192,10 @@ signals:
     void blurayTitleEnded();
     void titlePlayChange(int nTitle);
     void chapterPlayChange(int nChapter);
+    // A snapshot (snapshot()) was written to strPath, or could not be: the
+    // message says why, for the user.
+    void snapshotTaken(const QString& strPath);
+    void snapshotFailed(const QString& strMessage);
 
 protected:
     void timerEvent(QTimerEvent* pEvent) override;
@@ -220,6 +228,8 @@ private:
     void stopEngine(bool bAnnounce);
     void applyMute(bool bMute);
     void closeLogFile();
+    void onSnapshotDone(int nOutcome, const QString& strPath);
+    void waitForSnapshots();
 
     libvlc_instance_t* m_pInstance = nullptr;
     libvlc_media_player_t* m_pMediaPlayer = nullptr;
@@ -274,4 +284,6 @@ private:
     // The engine log file; the log callback gets it as its user data.
     std::FILE* m_pLogFile = nullptr;
     QStringList m_listMediaOptions;
+    // Snapshots are taken and written on this one worker.
+    QThreadPool* m_pSnapshotPool = nullptr;
 };

@@ -1,11 +1,15 @@
 // Picture, sound and snapshot controls.
+#include "Log.h"
 #include "NySettings.h"
 #include "QVlcPlayer.h"
+#include "engine/SnapshotFile.h"
 #include "engine/VlcInternals.h"
 
 #include <QDateTime>
-#include <QImage>
-#include <QSaveFile>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
 
 #include <vlc/vlc.h>
 
@@ -54,7 +58,15 @@ void QVlcPlayer::setDeinterlace(bool bEnable, const QString& strMode)
     if (!m_pMediaPlayer)
         return;
     const QByteArray baMode = strMode.toLatin1();
-    libvlc_video_set_deinterlace(m_pMediaPlayer, bEnable ? baMode.constData() : nullptr);
+    // libVLC's own setter filters every picture, progressive ones too; the
+    // automatic state filters only what is interlaced. An unknown mode
+    // changes nothing, as with libVLC.
+    static const QList<QByteArray> listModes{"discard", "blend", "mean",    "bob",      "linear",
+                                             "x",       "yadif", "yadif2x", "phosphor", "ivtc"};
+    if (!bEnable || baMode.isEmpty())
+        vlcinternal::setDeinterlace(m_pMediaPlayer, false, QByteArray());
+    else if (listModes.contains(baMode))
+        vlcinternal::setDeinterlace(m_pMediaPlayer, true, baMode);
 }
 
 bool QVlcPlayer::aspectRatio(bool* pIsDefault, QString* pRatio) const
@@ -214,28 +226,69 @@ void QVlcPlayer::setAudioDevice(const char* strDevice)
 
 QString QVlcPlayer::snapshotFilePath(const QString& strDir, const QString& strFormat, const QDateTime& dtWhen)
 {
-    return strDir + QLatin1Char('/') + dtWhen.date().toString(QStringLiteral("yyyyMMdd")) +
-           dtWhen.time().toString(QStringLiteral("hhmmsszzz")) + QLatin1Char('.') + strFormat;
+    return snapshotfile::filePath(strDir, strFormat, dtWhen);
 }
 
 void QVlcPlayer::snapshot()
 {
-    if (!m_pMediaPlayer)
-        return;
+    snapshotAt(QDateTime::currentDateTime());
+}
+
+void QVlcPlayer::snapshotAt(const QDateTime& dtWhen)
+{
+    const QString strDir = NySettings::instance()->snapshotDir();
     const QString strFormat = NySettings::instance()->snapshotFormat();
-    const QString strPath =
-        snapshotFilePath(NySettings::instance()->snapshotDir(), strFormat, QDateTime::currentDateTime());
-    if (libvlc_video_take_snapshot(m_pMediaPlayer, 0, strPath.toUtf8().constData(), 0, 0) != 0)
+    if (!m_pMediaPlayer) {
+        onSnapshotDone(int(snapshotfile::Outcome::NoPicture),
+                       snapshotfile::filePath(strDir, strFormat, dtWhen));
         return;
-    const QByteArray baFormat = strFormat.toLatin1();
-    if (baFormat == "PNG")
+    }
+    // The engine waits for a picture and writes the file: not on this thread.
+    // One worker, so names are chosen one after another.
+    if (!m_pSnapshotPool) {
+        m_pSnapshotPool = new QThreadPool(this);
+        m_pSnapshotPool->setMaxThreadCount(1);
+    }
+    libvlc_media_player_t* pPlayer = m_pMediaPlayer;
+    libvlc_media_player_retain(pPlayer);
+    m_pSnapshotPool->start([this, pPlayer, strDir, strFormat, dtWhen]() {
+        const snapshotfile::Result result = snapshotfile::take(pPlayer, strDir, strFormat, dtWhen);
+        libvlc_media_player_release(pPlayer);
+        // The player waits for this worker before it goes.
+        QMetaObject::invokeMethod(
+            this, [this, result]() { onSnapshotDone(int(result.m_nOutcome), result.m_strPath); },
+            Qt::QueuedConnection);
+    });
+}
+
+void QVlcPlayer::waitForSnapshots()
+{
+    if (m_pSnapshotPool)
+        m_pSnapshotPool->waitForDone();
+}
+
+void QVlcPlayer::onSnapshotDone(int nOutcome, const QString& strPath)
+{
+    const QString strFolder = QDir::toNativeSeparators(QFileInfo(strPath).absolutePath());
+    QString strMessage;
+    switch (snapshotfile::Outcome(nOutcome)) {
+    case snapshotfile::Outcome::Taken:
+        Log("snapshot", 1, "saved %s", QFile::encodeName(strPath).constData());
+        emit snapshotTaken(strPath);
         return;
-    // The engine writes PNG; other formats are converted in place. The PNG
-    // is replaced only by a complete conversion, so a snapshot is never lost.
-    QImage image;
-    if (!image.load(strPath, "PNG"))
-        return;
-    QSaveFile file(strPath);
-    if (file.open(QIODevice::WriteOnly) && image.save(&file, baFormat.constData(), 100))
-        file.commit();
+    case snapshotfile::Outcome::NoPicture:
+        strMessage = tr("There is no picture to take a snapshot of.");
+        break;
+    case snapshotfile::Outcome::NoFolder:
+        strMessage = tr("The snapshot folder \"%1\" does not exist.").arg(strFolder);
+        break;
+    case snapshotfile::Outcome::UnknownFormat:
+        strMessage = tr("Snapshots cannot be saved as %1.").arg(QFileInfo(strPath).suffix());
+        break;
+    case snapshotfile::Outcome::NotWritten:
+        strMessage = tr("The snapshot could not be saved in \"%1\".").arg(strFolder);
+        break;
+    }
+    Log("snapshot", 2, "%s: %s", QFile::encodeName(strPath).constData(), strMessage.toUtf8().constData());
+    emit snapshotFailed(strMessage);
 }

@@ -204,6 +204,30 @@ bool audioStreamActive(libvlc_media_player_t* pPlayer)
     return bActive;
 }
 
+void setDeinterlace(libvlc_media_player_t* pPlayer, bool bEnable, const QByteArray& baMode)
+{
+    if (!pPlayer)
+        return;
+    const int nState = bEnable ? -1 : 0;
+    vlc_object_t* pObject = playerObject(pPlayer);
+    if (bEnable)
+        var_SetString(pObject, "deinterlace-mode", baMode.constData());
+    var_SetInteger(pObject, "deinterlace", nState);
+    vlc_list_t* pList = vlc_list_children(pObject);
+    if (!pList)
+        return;
+    for (int i = 0; i < pList->i_count; ++i) {
+        auto* pChild = static_cast<vlc_object_t*>(pList->p_values[i].p_address);
+        if (!pChild || !pChild->obj.object_type || std::strcmp(pChild->obj.object_type, "video output") != 0)
+            continue;
+        // The state goes last: its change makes the output apply both.
+        if (bEnable)
+            var_SetString(pChild, "deinterlace-mode", baMode.constData());
+        var_SetInteger(pChild, "deinterlace", nState);
+    }
+    vlc_list_release(pList);
+}
+
 void addInstanceCallbacks(libvlc_instance_t* pInstance, VariableHandler pHandler, void* pData)
 {
     if (!pInstance)

@@ -58,6 +58,13 @@ bool setPlayerBool(libvlc_media_player_t* pPlayer, const char* strName, bool bVa
 // Whether the media player's audio output is playing a stream now.
 bool audioStreamActive(libvlc_media_player_t* pPlayer);
 
+// Deinterlacing on the media player and on every video output it has now:
+// off, or with baMode for the pictures the decoder flags as interlaced only
+// ("deinterlace" at -1, automatic); progressive pictures pass unfiltered.
+// libVLC's own setter misses outputs its input does not list (as while an
+// interlaced MPEG-2 transport stream sets its output up).
+void setDeinterlace(libvlc_media_player_t* pPlayer, bool bEnable, const QByteArray& baMode);
+
 // The instance's "intf-popupmenu" (bool) and "key-action" (int) variables.
 enum InstanceVariable
 {

@@ -1,13 +1,10 @@
-#include "Minidump.h"
 #include "ElfSymbols.h"
+#include "Minidump.h"
+#include "MinidumpRecords.h"
 #include "ProcMaps.h"
 
 #include <cerrno>
-#include <cstddef>
 #include <ctime>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/syscall.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 #if defined(__x86_64__)
@@ -16,255 +13,64 @@
 
 namespace Platform {
 
+namespace Dump {
+
 namespace {
 
-// The on-disk records, laid out as the format defines them (4-byte packing).
-#pragma pack(push, 4)
-struct DumpLocation
-{
-    uint32_t nDataSize;
-    uint32_t nRva;
-};
-
-struct DumpHeader
-{
-    uint32_t nSignature;
-    uint32_t nVersion;
-    uint32_t nStreamCount;
-    uint32_t nDirectoryRva;
-    uint32_t nCheckSum;
-    uint32_t nTimeDateStamp;
-    uint64_t nFlags;
-};
-
-struct DumpDirectory
-{
-    uint32_t nStreamType;
-    DumpLocation location;
-};
-
-struct DumpMemory
-{
-    uint64_t nStartOfMemoryRange;
-    DumpLocation memory;
-};
-
-struct DumpThread
-{
-    uint32_t nThreadId;
-    uint32_t nSuspendCount;
-    uint32_t nPriorityClass;
-    uint32_t nPriority;
-    uint64_t nTeb;
-    DumpMemory stack;
-    DumpLocation threadContext;
-};
-
-struct DumpFixedFileInfo
-{
-    uint32_t nFields[13];
-};
-
-struct DumpModule
-{
-    uint64_t nBaseOfImage;
-    uint32_t nSizeOfImage;
-    uint32_t nCheckSum;
-    uint32_t nTimeDateStamp;
-    uint32_t nModuleNameRva;
-    DumpFixedFileInfo versionInfo;
-    DumpLocation cvRecord;
-    DumpLocation miscRecord;
-    uint64_t nReserved0;
-    uint64_t nReserved1;
-};
-
-struct DumpException
-{
-    uint32_t nExceptionCode;
-    uint32_t nExceptionFlags;
-    uint64_t nExceptionRecord;
-    uint64_t nExceptionAddress;
-    uint32_t nNumberParameters;
-    uint32_t nUnusedAlignment;
-    uint64_t nExceptionInformation[15];
-};
-
-struct DumpExceptionStream
-{
-    uint32_t nThreadId;
-    uint32_t nAlignment;
-    DumpException record;
-    DumpLocation threadContext;
-};
-
-struct DumpSystemInfo
-{
-    uint16_t nProcessorArchitecture;
-    uint16_t nProcessorLevel;
-    uint16_t nProcessorRevision;
-    uint8_t nNumberOfProcessors;
-    uint8_t nProductType;
-    uint32_t nMajorVersion;
-    uint32_t nMinorVersion;
-    uint32_t nBuildNumber;
-    uint32_t nPlatformId;
-    uint32_t nCSDVersionRva;
-    uint16_t nSuiteMask;
-    uint16_t nReserved2;
-    uint32_t nVendorId[3];
-    uint32_t nVersionInformation;
-    uint32_t nFeatureInformation;
-    uint32_t nAmdExtendedCpuFeatures;
-};
-
-struct DumpMiscInfo
-{
-    uint32_t nSizeOfInfo;
-    uint32_t nFlags1;
-    uint32_t nProcessId;
-    uint32_t nProcessCreateTime;
-    uint32_t nProcessUserTime;
-    uint32_t nProcessKernelTime;
-};
-#pragma pack(pop)
-
-// The x86-64 register context as the format stores it.
-struct alignas(16) DumpContextAmd64
-{
-    uint64_t nHome[6];
-    uint32_t nContextFlags;
-    uint32_t nMxCsr;
-    uint16_t nSegCs, nSegDs, nSegEs, nSegFs, nSegGs, nSegSs;
-    uint32_t nEFlags;
-    uint64_t nDr[6];
-    uint64_t nRax, nRcx, nRdx, nRbx, nRsp, nRbp, nRsi, nRdi;
-    uint64_t nR8, nR9, nR10, nR11, nR12, nR13, nR14, nR15;
-    uint64_t nRip;
-    uint8_t floatSave[512];
-    uint8_t vectorRegisters[26 * 16];
-    uint64_t nVectorControl;
-    uint64_t nDebugControl;
-    uint64_t nLastBranchToRip;
-    uint64_t nLastBranchFromRip;
-    uint64_t nLastExceptionToRip;
-    uint64_t nLastExceptionFromRip;
-};
-
-static_assert(sizeof(DumpHeader) == 32, "header layout");
-static_assert(sizeof(DumpDirectory) == 12, "directory layout");
-static_assert(sizeof(DumpThread) == 48, "thread layout");
-static_assert(sizeof(DumpModule) == 108, "module layout");
-static_assert(sizeof(DumpExceptionStream) == 168, "exception layout");
-static_assert(sizeof(DumpSystemInfo) == 56, "system information layout");
-static_assert(sizeof(DumpMiscInfo) == 24, "misc information layout");
-static_assert(sizeof(DumpContextAmd64) == kAmd64ContextSize, "context layout");
-static_assert(offsetof(DumpContextAmd64, nRip) == 0xF8, "context layout");
-
-constexpr uint32_t kContextAmd64 = 0x00100000u;
-constexpr uint32_t kContextControl = kContextAmd64 | 0x1u;
-constexpr uint32_t kContextFull = kContextAmd64 | 0x1u | 0x2u | 0x4u | 0x8u;
-constexpr int kStreamCount = 6;
-constexpr size_t kMaxThreads = 1024;
-constexpr uint64_t kFaultingStackLimit = 256 * 1024;
-constexpr uint64_t kOtherStackLimit = 64 * 1024;
-constexpr uint64_t kPage = 4096;
-// How far below a stack's mapping its pointer may lie (a guard area).
-constexpr uint64_t kGuardReach = 64 * 1024;
-
-struct ThreadEntry
-{
-    int nThreadId;
-    uint64_t nStackPointer;
-    uint64_t nProgramCounter;
-    bool bKnown;
-};
-
-// Static storage: the handler runs once per process.
-ThreadEntry g_threads[kMaxThreads];
-DumpThread g_dumpThreads[kMaxThreads];
-DumpMemory g_memoryRanges[kMaxThreads];
-DumpContextAmd64 g_context;
-uint16_t g_wideName[4096 + 2];
 const uint8_t g_zeroPage[kPage] = {};
 
-// Writes at growing offsets; every piece is 8-byte aligned.
-class DumpFile
+} // namespace
+
+void DumpFile::writeAt(uint32_t nRva, const void* pData, uint64_t nSize)
 {
-public:
-    explicit DumpFile(int fd) : m_fd(fd) {}
-
-    bool failed() const { return m_bFailed; }
-
-    uint32_t reserve(uint64_t nSize)
-    {
-        const uint32_t nRva = static_cast<uint32_t>(m_nEnd);
-        m_nEnd = (m_nEnd + nSize + 7) & ~uint64_t(7);
-        return nRva;
-    }
-
-    void writeAt(uint32_t nRva, const void* pData, uint64_t nSize)
-    {
-        const uint8_t* p = static_cast<const uint8_t*>(pData);
-        uint64_t nDone = 0;
-        while (nDone < nSize) {
-            const ssize_t nWritten = pwrite(m_fd, p + nDone, nSize - nDone, static_cast<off_t>(nRva + nDone));
-            if (nWritten < 0 && errno == EINTR)
-                continue;
-            if (nWritten <= 0) {
-                m_bFailed = true;
-                return;
-            }
-            nDone += static_cast<uint64_t>(nWritten);
+    const uint8_t* p = static_cast<const uint8_t*>(pData);
+    uint64_t nDone = 0;
+    while (nDone < nSize) {
+        const ssize_t nWritten = pwrite(m_fd, p + nDone, nSize - nDone, static_cast<off_t>(nRva + nDone));
+        if (nWritten < 0 && errno == EINTR)
+            continue;
+        if (nWritten <= 0) {
+            m_bFailed = true;
+            return;
         }
+        nDone += static_cast<uint64_t>(nWritten);
     }
-
-    uint32_t append(const void* pData, uint64_t nSize)
-    {
-        const uint32_t nRva = reserve(nSize);
-        writeAt(nRva, pData, nSize);
-        return nRva;
-    }
-
-    // Copies process memory page by page; what cannot be read (unmapped
-    // meanwhile, guard pages) is stored as zeros instead of faulting.
-    uint32_t appendMemory(uint64_t nAddress, uint64_t nSize)
-    {
-        const uint32_t nRva = reserve(nSize);
-        uint64_t nDone = 0;
-        while (nDone < nSize && !m_bFailed) {
-            const uint64_t nAt = nAddress + nDone;
-            uint64_t nChunk = kPage - (nAt & (kPage - 1));
-            if (nChunk > nSize - nDone)
-                nChunk = nSize - nDone;
-            const ssize_t nWritten =
-                pwrite(m_fd, reinterpret_cast<const void*>(nAt), nChunk, static_cast<off_t>(nRva + nDone));
-            if (nWritten > 0) {
-                nDone += static_cast<uint64_t>(nWritten);
-            } else if (nWritten < 0 && errno == EINTR) {
-                continue;
-            } else if (nWritten < 0 && errno == EFAULT) {
-                writeAt(static_cast<uint32_t>(nRva + nDone), g_zeroPage, nChunk);
-                nDone += nChunk;
-            } else {
-                m_bFailed = true;
-            }
-        }
-        return nRva;
-    }
-
-private:
-    int m_fd;
-    uint64_t m_nEnd = 0;
-    bool m_bFailed = false;
-};
-
-void zeroBytes(void* p, size_t nSize)
-{
-    auto* pBytes = static_cast<volatile uint8_t*>(p);
-    for (size_t i = 0; i < nSize; ++i)
-        pBytes[i] = 0;
 }
+
+uint32_t DumpFile::appendMemory(uint64_t nAddress, uint64_t nSize)
+{
+    const uint32_t nRva = reserve(nSize);
+    uint64_t nDone = 0;
+    while (nDone < nSize && !m_bFailed) {
+        const uint64_t nAt = nAddress + nDone;
+        uint64_t nChunk = kPage - (nAt & (kPage - 1));
+        if (nChunk > nSize - nDone)
+            nChunk = nSize - nDone;
+        const ssize_t nWritten =
+            pwrite(m_fd, reinterpret_cast<const void*>(nAt), nChunk, static_cast<off_t>(nRva + nDone));
+        if (nWritten > 0) {
+            nDone += static_cast<uint64_t>(nWritten);
+        } else if (nWritten < 0 && errno == EINTR) {
+            continue;
+        } else if (nWritten < 0 && errno == EFAULT) {
+            writeAt(static_cast<uint32_t>(nRva + nDone), g_zeroPage, nChunk);
+            nDone += nChunk;
+        } else {
+            m_bFailed = true;
+        }
+    }
+    return nRva;
+}
+
+} // namespace Dump
+
+namespace {
+
+using namespace Dump;
+
+constexpr int kStreamCount = 6;
+
+uint16_t g_wideName[4096 + 2];
 
 // A string record: byte length, UTF-16 text, terminator. Bytes that are not
 // UTF-8 are kept as they are, one unit each.
@@ -307,14 +113,6 @@ uint32_t appendString(DumpFile& file, const char* str)
     g_wideName[1] = static_cast<uint16_t>(nBytes >> 16);
     g_wideName[2 + nUnits] = 0;
     return file.append(g_wideName, 4 + nBytes + 2);
-}
-
-uint32_t parseNumber(const char*& p)
-{
-    uint32_t nValue = 0;
-    while (*p >= '0' && *p <= '9')
-        nValue = nValue * 10 + static_cast<uint32_t>(*p++ - '0');
-    return nValue;
 }
 
 uint32_t appendSystemInfo(DumpFile& file, int nProcessors)
@@ -374,229 +172,6 @@ uint32_t appendSystemInfo(DumpFile& file, int nProcessors)
     const uint32_t nRva = file.reserve(sizeof info);
     info.nCSDVersionRva = appendString(file, s_strSystem);
     file.writeAt(nRva, &info, sizeof info);
-    return nRva;
-}
-
-void fillContext(const ucontext_t* pContext)
-{
-    zeroBytes(&g_context, sizeof g_context);
-    if (!pContext)
-        return;
-#if defined(__x86_64__)
-    const greg_t* pRegs = pContext->uc_mcontext.gregs;
-    g_context.nContextFlags = kContextFull;
-    g_context.nRax = static_cast<uint64_t>(pRegs[REG_RAX]);
-    g_context.nRcx = static_cast<uint64_t>(pRegs[REG_RCX]);
-    g_context.nRdx = static_cast<uint64_t>(pRegs[REG_RDX]);
-    g_context.nRbx = static_cast<uint64_t>(pRegs[REG_RBX]);
-    g_context.nRsp = static_cast<uint64_t>(pRegs[REG_RSP]);
-    g_context.nRbp = static_cast<uint64_t>(pRegs[REG_RBP]);
-    g_context.nRsi = static_cast<uint64_t>(pRegs[REG_RSI]);
-    g_context.nRdi = static_cast<uint64_t>(pRegs[REG_RDI]);
-    g_context.nR8 = static_cast<uint64_t>(pRegs[REG_R8]);
-    g_context.nR9 = static_cast<uint64_t>(pRegs[REG_R9]);
-    g_context.nR10 = static_cast<uint64_t>(pRegs[REG_R10]);
-    g_context.nR11 = static_cast<uint64_t>(pRegs[REG_R11]);
-    g_context.nR12 = static_cast<uint64_t>(pRegs[REG_R12]);
-    g_context.nR13 = static_cast<uint64_t>(pRegs[REG_R13]);
-    g_context.nR14 = static_cast<uint64_t>(pRegs[REG_R14]);
-    g_context.nR15 = static_cast<uint64_t>(pRegs[REG_R15]);
-    g_context.nRip = static_cast<uint64_t>(pRegs[REG_RIP]);
-    g_context.nEFlags = static_cast<uint32_t>(pRegs[REG_EFL]);
-    const auto nSegments = static_cast<uint64_t>(pRegs[REG_CSGSFS]);
-    g_context.nSegCs = static_cast<uint16_t>(nSegments & 0xFFFF);
-    g_context.nSegGs = static_cast<uint16_t>((nSegments >> 16) & 0xFFFF);
-    g_context.nSegFs = static_cast<uint16_t>((nSegments >> 32) & 0xFFFF);
-    if (pContext->uc_mcontext.fpregs) {
-        const auto* pFloat = reinterpret_cast<const uint8_t*>(pContext->uc_mcontext.fpregs);
-        for (size_t i = 0; i < sizeof g_context.floatSave; ++i)
-            g_context.floatSave[i] = pFloat[i];
-        g_context.nMxCsr = pContext->uc_mcontext.fpregs->mxcsr;
-    }
-#endif
-}
-
-// The registers a blocked thread shows in /proc/self/task/<tid>/syscall:
-// "nr args... sp pc", "-1 sp pc" or "running".
-bool readThreadRegisters(int nThreadId, uint64_t& nStackPointer, uint64_t& nProgramCounter)
-{
-    char strPath[64];
-    const char* strPrefix = "/proc/self/task/";
-    size_t n = 0;
-    for (; strPrefix[n]; ++n)
-        strPath[n] = strPrefix[n];
-    char digits[12];
-    int nDigits = 0;
-    for (int nValue = nThreadId; nValue > 0 && nDigits < 11; nValue /= 10)
-        digits[nDigits++] = static_cast<char>('0' + nValue % 10);
-    while (nDigits > 0)
-        strPath[n++] = digits[--nDigits];
-    const char* strSuffix = "/syscall";
-    for (size_t i = 0; strSuffix[i]; ++i)
-        strPath[n++] = strSuffix[i];
-    strPath[n] = '\0';
-
-    const int fd = open(strPath, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char buffer[256];
-    const ssize_t nRead = read(fd, buffer, sizeof buffer - 1);
-    close(fd);
-    if (nRead <= 0)
-        return false;
-    buffer[nRead] = '\0';
-    // The last two words are the stack pointer and the program counter.
-    uint64_t nWords[16];
-    int nCount = 0;
-    for (const char* p = buffer; *p && nCount < 16;) {
-        while (*p == ' ' || *p == '\n')
-            ++p;
-        if (!*p)
-            break;
-        if (p[0] == '0' && p[1] == 'x') {
-            p += 2;
-            uint64_t nValue = 0;
-            for (;; ++p) {
-                if (*p >= '0' && *p <= '9')
-                    nValue = (nValue << 4) | static_cast<uint64_t>(*p - '0');
-                else if (*p >= 'a' && *p <= 'f')
-                    nValue = (nValue << 4) | static_cast<uint64_t>(*p - 'a' + 10);
-                else
-                    break;
-            }
-            nWords[nCount++] = nValue;
-        } else {
-            if (*p != '-' && (*p < '0' || *p > '9'))
-                return false; // "running"
-            while (*p && *p != ' ' && *p != '\n')
-                ++p;
-            nWords[nCount++] = 0;
-        }
-    }
-    if (nCount < 3)
-        return false;
-    nStackPointer = nWords[nCount - 2];
-    nProgramCounter = nWords[nCount - 1];
-    return nStackPointer != 0;
-}
-
-// The threads of the process, the faulting one first.
-size_t listThreads(int nFaultingThread)
-{
-    size_t nCount = 0;
-    g_threads[nCount++] = ThreadEntry{nFaultingThread, 0, 0, false};
-    const int fd = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return nCount;
-    alignas(8) char buffer[4096];
-    for (;;) {
-        const long nRead = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
-        if (nRead <= 0)
-            break;
-        for (long nAt = 0; nAt < nRead;) {
-            const auto* pEntry = reinterpret_cast<const struct dirent64*>(buffer + nAt);
-            nAt += pEntry->d_reclen;
-            const char* p = pEntry->d_name;
-            if (*p < '0' || *p > '9')
-                continue;
-            const int nThreadId = static_cast<int>(parseNumber(p));
-            if (nThreadId == nFaultingThread || nCount >= kMaxThreads)
-                continue;
-            ThreadEntry entry{nThreadId, 0, 0, false};
-            entry.bKnown = readThreadRegisters(nThreadId, entry.nStackPointer, entry.nProgramCounter);
-            g_threads[nCount++] = entry;
-        }
-    }
-    close(fd);
-    return nCount;
-}
-
-// The stored part of a stack: from its pointer up to the end of its mapping,
-// at most nLimit bytes. A pointer in the guard area below the mapping starts
-// at the mapping.
-void stackRange(const ProcMaps& maps, uint64_t nStackPointer, uint64_t nLimit, uint64_t& nStart,
-                uint64_t& nSize)
-{
-    nStart = nStackPointer;
-    nSize = 0;
-    if (nStackPointer == 0)
-        return;
-    const MemoryMapping* pMapping = maps.find(nStackPointer);
-    if (!pMapping || !pMapping->bRead) {
-        pMapping = nullptr;
-        for (size_t i = 0; i < maps.count(); ++i) {
-            const MemoryMapping& candidate = maps.at(i);
-            if (candidate.nStart > nStackPointer && candidate.nStart - nStackPointer <= kGuardReach &&
-                candidate.bRead) {
-                pMapping = &candidate;
-                nStart = candidate.nStart;
-                break;
-            }
-        }
-        if (!pMapping)
-            return;
-    }
-    nSize = pMapping->nEnd - nStart;
-    if (nSize > nLimit)
-        nSize = nLimit;
-}
-
-uint32_t appendThreads(DumpFile& file, const ProcMaps& maps, const MinidumpFault& fault, size_t nThreads,
-                       uint32_t& nFaultingContextRva, uint32_t& nFaultingContextSize)
-{
-    const uint32_t nListSize = static_cast<uint32_t>(4 + nThreads * sizeof(DumpThread));
-    const uint32_t nListRva = file.reserve(nListSize);
-    for (size_t i = 0; i < nThreads; ++i) {
-        const ThreadEntry& thread = g_threads[i];
-        DumpThread& entry = g_dumpThreads[i];
-        zeroBytes(&entry, sizeof entry);
-        entry.nThreadId = static_cast<uint32_t>(thread.nThreadId);
-        uint64_t nStackPointer = 0;
-        uint64_t nLimit = kOtherStackLimit;
-        if (i == 0) {
-            fillContext(fault.pContext);
-            nStackPointer = g_context.nRsp;
-            nLimit = kFaultingStackLimit;
-        } else {
-            zeroBytes(&g_context, sizeof g_context);
-            if (thread.bKnown) {
-                g_context.nContextFlags = kContextControl;
-                g_context.nRsp = thread.nStackPointer;
-                g_context.nRip = thread.nProgramCounter;
-                nStackPointer = thread.nStackPointer;
-            }
-        }
-        entry.threadContext.nDataSize = sizeof g_context;
-        entry.threadContext.nRva = file.append(&g_context, sizeof g_context);
-        if (i == 0) {
-            nFaultingContextRva = entry.threadContext.nRva;
-            nFaultingContextSize = entry.threadContext.nDataSize;
-        }
-        uint64_t nStart = 0;
-        uint64_t nSize = 0;
-        stackRange(maps, nStackPointer, nLimit, nStart, nSize);
-        entry.stack.nStartOfMemoryRange = nStart;
-        entry.stack.memory.nDataSize = static_cast<uint32_t>(nSize);
-        entry.stack.memory.nRva = nSize > 0 ? file.appendMemory(nStart, nSize) : 0;
-        g_memoryRanges[i] = entry.stack;
-    }
-    const uint32_t nCount = static_cast<uint32_t>(nThreads);
-    file.writeAt(nListRva, &nCount, 4);
-    file.writeAt(nListRva + 4, g_dumpThreads, nThreads * sizeof(DumpThread));
-    return nListRva;
-}
-
-uint32_t appendMemoryList(DumpFile& file, size_t nThreads, uint32_t& nSize)
-{
-    uint32_t nCount = 0;
-    for (size_t i = 0; i < nThreads; ++i) {
-        if (g_memoryRanges[i].memory.nDataSize > 0)
-            g_memoryRanges[nCount++] = g_memoryRanges[i];
-    }
-    nSize = 4 + nCount * static_cast<uint32_t>(sizeof(DumpMemory));
-    const uint32_t nRva = file.reserve(nSize);
-    file.writeAt(nRva, &nCount, 4);
-    file.writeAt(nRva + 4, g_memoryRanges, nCount * sizeof(DumpMemory));
     return nRva;
 }
 

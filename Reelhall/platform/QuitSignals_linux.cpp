@@ -1,11 +1,6 @@
 #include "QuitSignals.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QSocketNotifier>
-#include <QThread>
-#include <QTimer>
-#include <QWidget>
 
 #include <cerrno>
 #include <csignal>
@@ -15,10 +10,6 @@
 namespace {
 
 int g_nPipe[2] = {-1, -1};
-// Each nested modal loop unwinds within a few passes of the main loop; the
-// window is closed from the main loop itself, or after this many tries.
-const int kMaxCloseTries = 100;
-const int kCloseRetryMs = 20;
 
 extern "C" void onQuitSignal(int /*nSignal*/)
 {
@@ -46,7 +37,7 @@ void setHandler(void (*pfnHandler)(int))
 
 namespace Platform {
 
-QuitSignals::QuitSignals(QWidget* pWindow, QObject* pParent) : QObject(pParent), m_pWindow(pWindow)
+QuitSignals::QuitSignals(QObject* pParent) : QObject(pParent)
 {
     if (g_nPipe[0] >= 0)
         return; // another instance owns the handlers
@@ -80,47 +71,7 @@ void QuitSignals::onNotifierActivated(int nSocket)
     if (m_bQuitting)
         return;
     m_bQuitting = true;
-    closeModalWindows();
-    m_nCloseTries = 0;
-    QTimer::singleShot(0, this, SLOT(onCloseWindow()));
-}
-
-// A modal loop (a message box, a dialog, a menu) ends once its window goes;
-// the box's caller then goes on as after a cancel.
-void QuitSignals::closeModalWindows()
-{
-    while (QWidget* pPopup = QApplication::activePopupWidget()) {
-        if (!pPopup->close())
-            break;
-    }
-    const QWidgetList listWindows = QApplication::topLevelWidgets();
-    for (QWidget* pWidget : listWindows) {
-        QDialog* pDialog = qobject_cast<QDialog*>(pWidget);
-        if (pDialog && pDialog->isVisible())
-            pDialog->reject();
-    }
-}
-
-void QuitSignals::onCloseWindow()
-{
-    // Closing inside a modal loop would run the close procedure under the
-    // box's caller: wait until the loops have unwound to the main one.
-    if (QThread::currentThread()->loopLevel() > 1 && ++m_nCloseTries < kMaxCloseTries) {
-        closeModalWindows();
-        QTimer::singleShot(kCloseRetryMs, this, SLOT(onCloseWindow()));
-        return;
-    }
-    if (m_pWindow) {
-        m_pWindow->setProperty(kForcedCloseProperty, true);
-        m_pWindow->close();
-        if (m_pWindow)
-            m_pWindow->setProperty(kForcedCloseProperty, QVariant());
-    }
-    // Whatever other window is still open, the loop ends; a signal taken
-    // before the loop runs ends it as soon as it does.
-    QCoreApplication::exit(0);
-    if (QThread::currentThread()->loopLevel() == 0)
-        QTimer::singleShot(0, qApp, SLOT(quit()));
+    emit quitRequested();
 }
 
 } // namespace Platform

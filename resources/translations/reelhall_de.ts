@@ -733,6 +733,25 @@
     </message>
 </context>
 <context>
+    <name>QVlcPlayer</name>
+    <message>
+        <source>There is no picture to take a snapshot of.</source>
+        <translation>Es gibt kein Bild, von dem ein Schnappschuss gemacht werden kann.</translation>
+    </message>
+    <message>
+        <source>The snapshot folder &quot;%1&quot; does not exist.</source>
+        <translation>Der Schnappschussordner &quot;%1&quot; existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Snapshots cannot be saved as %1.</source>
+        <translation>Schnappschüsse können nicht als %1 gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The snapshot could not be saved in &quot;%1&quot;.</source>
+        <translation>Der Schnappschuss konnte nicht in &quot;%1&quot; gespeichert werden.</translation>
+    </message>
+</context>
+<context>
     <name>Reelhall_Main</name>
     <message>
         <source>Loading language...</source>

@@ -733,6 +733,25 @@
     </message>
 </context>
 <context>
+    <name>QVlcPlayer</name>
+    <message>
+        <source>There is no picture to take a snapshot of.</source>
+        <translation>There is no picture to take a snapshot of.</translation>
+    </message>
+    <message>
+        <source>The snapshot folder &quot;%1&quot; does not exist.</source>
+        <translation>The snapshot folder &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Snapshots cannot be saved as %1.</source>
+        <translation>Snapshots cannot be saved as %1.</translation>
+    </message>
+    <message>
+        <source>The snapshot could not be saved in &quot;%1&quot;.</source>
+        <translation>The snapshot could not be saved in &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>Reelhall_Main</name>
     <message>
         <source>Loading language...</source>

@@ -4,7 +4,7 @@
 #include "app/MainWindowBase.h"
 #include "engine/PlayerState.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/QuitSignals.h"
+#include "app/SignalClose.h"
 #include "testenv.h"
 
 #include <QAbstractButton>
@@ -189,7 +189,7 @@ void TestMainWindowBase::closeRunsTheCloseProcedure()
     RecordedBase window;
     window.mainWindow()->m_eEngineState = PlayerState(nEngineState);
     if (bQuitSignal)
-        window.setProperty(Platform::QuitSignals::kForcedCloseProperty, true);
+        window.setProperty(SignalClose::kForcedCloseProperty, true);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -1,6 +1,7 @@
 // SIGTERM and SIGINT end the loop in every state: open boxes, dialogs and
 // menus go first, then the window closes from the main loop, unrefused.
 #include "NyMessageBox.h"
+#include "app/SignalClose.h"
 #include "platform/QuitSignals.h"
 #include "testenv.h"
 
@@ -33,7 +34,7 @@ protected:
     {
         ++m_nCloses;
         m_nLoopLevel = QThread::currentThread()->loopLevel();
-        if (m_bRefuseUnforced && !property(Platform::QuitSignals::kForcedCloseProperty).toBool())
+        if (m_bRefuseUnforced && !property(SignalClose::kForcedCloseProperty).toBool())
             pEvent->ignore();
         else
             pEvent->accept();
@@ -102,7 +103,7 @@ void TestQuitSignals::signalEndsTheLoop()
         QVERIFY(window.isVisible());
         window.m_nCloses = 0;
     }
-    Platform::QuitSignals quit(&window);
+    SignalClose quit(&window);
     QVERIFY(quit.isActive());
 
     // A second signal while the first is handled closes nothing twice.
@@ -113,7 +114,7 @@ void TestQuitSignals::signalEndsTheLoop()
              0);
     QCOMPARE(window.m_nCloses, 1);
     QVERIFY(!window.isVisible());
-    QVERIFY(!window.property(Platform::QuitSignals::kForcedCloseProperty).isValid());
+    QVERIFY(!window.property(SignalClose::kForcedCloseProperty).isValid());
     // Armed for a GUI thread that never gets this far.
     const unsigned nLeft = ::alarm(0);
     QVERIFY(nLeft > 0 && nLeft <= Platform::QuitSignals::kGraceSeconds);
@@ -135,7 +136,7 @@ void TestQuitSignals::modalWindowsCloseFirst()
     CloseCounter window;
     window.m_bRefuseUnforced = true;
     window.show();
-    Platform::QuitSignals quit(&window);
+    SignalClose quit(&window);
 
     QStringList listReturned;
     QPointer<QDialog> pDialog;
@@ -180,12 +181,12 @@ void TestQuitSignals::defaultHandlersComeBack()
 {
     CloseCounter window;
     {
-        Platform::QuitSignals quit(&window);
+        SignalClose quit(&window);
         QVERIFY(quit.isActive());
         QVERIFY(!handlerIsDefault(SIGTERM));
         QVERIFY(!handlerIsDefault(SIGINT));
         // One owner of the handlers at a time.
-        Platform::QuitSignals second(&window);
+        SignalClose second(&window);
         QVERIFY(!second.isActive());
     }
     QVERIFY(handlerIsDefault(SIGTERM));

@@ -2,6 +2,7 @@
 // output; sound goes to ALSA's null device, which keeps volume and mute.
 #include "EngineFixture.h"
 #include "EngineTestUtil.h"
+#include "EngineVariables.h"
 #include "NySettings.h"
 #include "TestHttpServer.h"
 #include "TestMedia.h"
@@ -16,6 +17,8 @@
 
 #include <vlc/vlc.h>
 
+#include <unistd.h>
+
 class TestEngineControls : public enginetest::EngineFixture
 {
     Q_OBJECT
@@ -26,9 +29,14 @@ private slots:
 
     void snapshotFormats_data();
     void snapshotFormats();
-    void snapshotWithoutVideoWritesNothing();
+    void snapshotsInOneMillisecond();
+    void snapshotOfABroadcastStream();
+    void snapshotFailures_data();
+    void snapshotFailures();
     void deinterlace_data();
     void deinterlace();
+    void deinterlaceFollowsTheStream_data();
+    void deinterlaceFollowsTheStream();
     void aspectAndCrop();
     void pictureAdjust();
     void muteWaitsForTheStart();
@@ -116,14 +124,20 @@ void TestEngineControls::snapshotFormats()
     QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
     openAndStart(rhtest::TestMedia::h264Mp4());
     QTRY_VERIFY_WITH_TIMEOUT(spyVout.count() > 0, 10000);
+    QSignalSpy spyTaken(m_pPlayer, &QVlcPlayer::snapshotTaken);
+    QSignalSpy spyFailed(m_pPlayer, &QVlcPlayer::snapshotFailed);
     m_pPlayer->snapshot();
+    QTRY_COMPARE_WITH_TIMEOUT(spyTaken.count() + spyFailed.count(), 1, 10000);
+    QCOMPARE(spyFailed.count(), 0);
 
-    const QStringList listFiles = QDir(dir.path()).entryList(QDir::Files);
+    const QStringList listFiles = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(listFiles.size(), 1);
+    QCOMPARE(spyTaken.first().first().toString(), dir.filePath(listFiles.first()));
     const QRegularExpression reName(QStringLiteral("^\\d{17}\\.") + QRegularExpression::escape(strFormat) +
                                     "$");
     QVERIFY2(reName.match(listFiles.first()).hasMatch(), qPrintable(listFiles.first()));
     QImageReader reader(dir.filePath(listFiles.first()));
+    reader.setDecideFormatFromContent(true);
     QCOMPARE(reader.format(), baContent);
     QCOMPARE(reader.size(), QSize(320, 240));
     reader.setFileName(QString());
@@ -145,17 +159,117 @@ void TestEngineControls::snapshotFormats()
         QVERIFY(bConverted);
         QVERIFY(baData.startsWith("BM"));
     }
+    
+    // Paused, the picture shown is taken as well.
+    m_pPlayer->pause();
+    QTRY_COMPARE_WITH_TIMEOUT(m_pPlayer->playerState(), PlayerState::Paused, 5000);
+    m_pPlayer->snapshot();
+    QTRY_COMPARE_WITH_TIMEOUT(spyTaken.count() + spyFailed.count(), 2, 10000);
+    QCOMPARE(spyFailed.count(), 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
-void TestEngineControls::snapshotWithoutVideoWritesNothing()
+// Interlaced MPEG-2 in a transport stream (broadcast recordings), taken
+// with the deinterlace filter at work.
+void TestEngineControls::snapshotOfABroadcastStream()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    NySettings::instance()->setSnapshotDir(dir.path());
+    NySettings::instance()->setSnapshotFormat(QStringLiteral("PNG"));
+    m_pPlayer->setDeinterlace(true, QStringLiteral("yadif"));
+    QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
+    openAndStart(rhtest::TestMedia::interlacedTs());
+    QTRY_VERIFY_WITH_TIMEOUT(spyVout.count() > 0, 10000);
+    // Its output is set up again twice at the start; take a picture of it playing.
+    QTRY_VERIFY_WITH_TIMEOUT(libvlc_media_player_get_time(m_pPlayer->mediaPlayer()) > 1000, 10000);
+    QSignalSpy spyTaken(m_pPlayer, &QVlcPlayer::snapshotTaken);
+    QSignalSpy spyFailed(m_pPlayer, &QVlcPlayer::snapshotFailed);
+    m_pPlayer->snapshot();
+    QTRY_COMPARE_WITH_TIMEOUT(spyTaken.count() + spyFailed.count(), 1, 10000);
+    QVERIFY2(spyTaken.count() == 1,
+             spyFailed.isEmpty() ? "" : qPrintable(spyFailed.first().first().toString()));
+    QImageReader reader(spyTaken.first().first().toString());
+    QCOMPARE(reader.format(), QByteArray("png"));
+    QCOMPARE(reader.size(), QSize(320, 240));
+}
+
+// Two snapshots named for the same millisecond are two files.
+void TestEngineControls::snapshotsInOneMillisecond()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     NySettings::instance()->setSnapshotDir(dir.path());
     NySettings::instance()->setSnapshotFormat(QStringLiteral("JPEG"));
-    openAndStart(rhtest::TestMedia::flacAudio());
+    QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
+    openAndStart(rhtest::TestMedia::h264Mp4());
+    QTRY_VERIFY_WITH_TIMEOUT(spyVout.count() > 0, 10000);
+
+    QSignalSpy spyTaken(m_pPlayer, &QVlcPlayer::snapshotTaken);
+    const QDateTime dtWhen(QDate(2026, 12, 19), QTime(9, 5, 7, 42));
+    for (int i = 0; i < 3; ++i)
+        m_pPlayer->snapshotAt(dtWhen);
+    QTRY_COMPARE_WITH_TIMEOUT(spyTaken.count(), 3, 15000);
+    const QStringList listExpected{"20261219090507042-1.JPEG", "20261219090507042-2.JPEG",
+                                   "20261219090507042.JPEG"};
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), listExpected);
+    QCOMPARE(spyTaken.at(0).first().toString(), dir.filePath(listExpected.at(2)));
+    QCOMPARE(spyTaken.at(1).first().toString(), dir.filePath(listExpected.at(0)));
+    for (const QString& strName : listExpected) {
+        QImageReader reader(dir.filePath(strName));
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QVERIFY(!reader.read().isNull());
+    }
+}
+
+// A picture that cannot be written is reported, never announced as taken.
+void TestEngineControls::snapshotFailures_data()
+{
+    QTest::addColumn<QString>("strCase");
+    QTest::newRow("no such folder") << "missing";
+    QTest::newRow("folder not writable") << "readonly";
+    QTest::newRow("format without a writer") << "format";
+    QTest::newRow("audio only: no picture") << "audio";
+}
+
+void TestEngineControls::snapshotFailures()
+{
+    QFETCH(QString, strCase);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString strFolder = dir.path();
+    QString strFormat = QStringLiteral("JPEG");
+    QString strMedia = rhtest::TestMedia::h264Mp4();
+    if (strCase == QLatin1String("missing")) {
+        strFolder = dir.filePath(QStringLiteral("gone"));
+    } else if (strCase == QLatin1String("readonly")) {
+        // Permissions do not bind root; /proc takes no new files from anyone.
+        if (::geteuid() == 0)
+            strFolder = QStringLiteral("/proc");
+        else
+            QVERIFY(QFile::setPermissions(strFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    } else if (strCase == QLatin1String("format")) {
+        strFormat = QStringLiteral("XYZ");
+    } else {
+        strMedia = rhtest::TestMedia::flacAudio();
+    }
+    NySettings::instance()->setSnapshotDir(strFolder);
+    NySettings::instance()->setSnapshotFormat(strFormat);
+    QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
+    openAndStart(strMedia);
+    if (strCase != QLatin1String("audio"))
+        QTRY_VERIFY_WITH_TIMEOUT(spyVout.count() > 0, 10000);
+
+    QSignalSpy spyTaken(m_pPlayer, &QVlcPlayer::snapshotTaken);
+    QSignalSpy spyFailed(m_pPlayer, &QVlcPlayer::snapshotFailed);
     m_pPlayer->snapshot();
-    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(spyFailed.count(), 1, 10000);
+    QVERIFY(!spyFailed.first().first().toString().isEmpty());
+    enginetest::settle(200);
+    QCOMPARE(spyTaken.count(), 0);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void TestEngineControls::deinterlace_data()
@@ -186,6 +300,94 @@ void TestEngineControls::deinterlace()
     QCOMPARE(bOn, bEnabled);
     if (bEnabled)
         QCOMPARE(strRead, strReported);
+}
+
+namespace {
+
+// The deinterlace filter in the video output's chain as its log tells: the
+// mode of the last filter made, or empty when there is none (never made, or
+// removed since).
+QByteArray deinterlaceFilterOf(const QString& strLogFile)
+{
+    QFile file(strLogFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<no log>");
+    static const QRegularExpression reMade(QStringLiteral("using (\\S+) deinterlace method"));
+    QByteArray baMode;
+    const QList<QByteArray> listLines = file.readAll().split('\n');
+    for (const QByteArray& baLine : listLines) {
+        const QRegularExpressionMatch match = reMade.match(QString::fromUtf8(baLine));
+        if (match.hasMatch())
+            baMode = match.captured(1).toUtf8();
+        else if (baLine.contains("removing module \"deinterlace\""))
+            baMode.clear();
+    }
+    return baMode;
+}
+
+} // namespace
+
+// Deinterlacing follows the stream: the chosen mode filters interlaced
+// pictures only; "Disable" (the empty mode) filters nothing. The first mode
+// is set before the open, as the window does, the others while playing.
+// The filter is seen in the engine's log.
+void TestEngineControls::deinterlaceFollowsTheStream_data()
+{
+    QTest::addColumn<bool>("bInterlaced");
+    QTest::addColumn<QStringList>("listModes");
+    QTest::newRow("progressive, blend") << false << QStringList{"blend"};
+    QTest::newRow("progressive, yadif chosen while playing") << false << QStringList{"", "yadif"};
+    QTest::newRow("interlaced, blend") << true << QStringList{"blend"};
+    QTest::newRow("interlaced, disabled") << true << QStringList{""};
+    QTest::newRow("interlaced, blend, yadif, bob") << true << QStringList{"blend", "yadif", "bob"};
+    QTest::newRow("interlaced, blend then disabled") << true << QStringList{"blend", ""};
+    QTest::newRow("interlaced, disabled then x") << true << QStringList{"", "x"};
+}
+
+void TestEngineControls::deinterlaceFollowsTheStream()
+{
+    QFETCH(bool, bInterlaced);
+    QFETCH(QStringList, listModes);
+    QTemporaryDir dirLog;
+    QVERIFY(dirLog.isValid());
+    const QString strLog = dirLog.filePath(QStringLiteral("mp_log.txt"));
+    m_pPlayer->startEngineLog(dirLog.path());
+    libvlc_media_player_t* pPlayer = m_pPlayer->mediaPlayer();
+
+    for (int nStep = 0; nStep < listModes.size(); ++nStep) {
+        const QString& strChosen = listModes.at(nStep);
+        m_pPlayer->setDeinterlace(!strChosen.isEmpty(), strChosen);
+        if (nStep == 0) {
+            QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
+            openAndStart(bInterlaced ? rhtest::TestMedia::interlacedTs() : rhtest::TestMedia::h264Mp4());
+            QTRY_VERIFY_WITH_TIMEOUT(spyVout.count() > 0, 10000);
+        }
+        // What the player reports (and the window stores) is the choice.
+        bool bOn = strChosen.isEmpty();
+        QString strMode;
+        QVERIFY(m_pPlayer->deinterlace(&bOn, &strMode));
+        QCOMPARE(bOn, !strChosen.isEmpty());
+        if (bOn)
+            QCOMPARE(strMode, strChosen);
+
+        const QByteArray baExpected = bInterlaced ? strChosen.toLatin1() : QByteArray();
+        if (!baExpected.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(deinterlaceFilterOf(strLog), baExpected, 10000);
+        // Most of a second of pictures later it is so: no filter has come,
+        // and one that went while the output was set up again is back.
+        const qint64 nChosenAt = libvlc_media_player_get_time(pPlayer);
+        QTRY_VERIFY_WITH_TIMEOUT(libvlc_media_player_get_time(pPlayer) > nChosenAt + 800, 10000);
+        if (baExpected.isEmpty())
+            QCOMPARE(deinterlaceFilterOf(strLog), baExpected);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(deinterlaceFilterOf(strLog), baExpected, 5000);
+        // The automatic state is what leaves progressive pictures alone.
+        qint64 nState = 99;
+        QVERIFY(voutInteger(pPlayer, "deinterlace", &nState));
+        QCOMPARE(nState, strChosen.isEmpty() ? 0 : -1);
+    }
+    m_pPlayer->stop();
+    m_pPlayer->stopEngineLog();
 }
 
 void TestEngineControls::aspectAndCrop()

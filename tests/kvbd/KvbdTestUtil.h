@@ -118,11 +118,12 @@ public:
     // Opens the disc library session on strRoot and plays the disc as the
     // window does without a menu view (started as a resume, so that the
     // engine does not hold it at its first frame).
-    bool openDisc(const QString& strRoot, bool bBDAV)
+    // With bResume the start is handled as a resume (no pause for a menu).
+    bool openDisc(const QString& strRoot, bool bBDAV, bool bResume = true)
     {
         m_pPlayer->stopQuiet();
         const bool bOpened = openBDSession(strRoot);
-        m_pPlayer->setResumePending(true);
+        m_pPlayer->setResumePending(bResume);
         m_pPlayer->openBD(strRoot, nullptr, bBDAV);
         return bOpened;
     }

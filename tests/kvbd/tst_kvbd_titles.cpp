@@ -24,6 +24,8 @@ private slots:
     void titlesEqualLibbluray();
     void recordingsOfABdavFolder();
     void switchesAndSeeksLand();
+    void preparedDiscWaitsAtItsStart_data();
+    void preparedDiscWaitsAtItsStart();
 
 private:
     bool openAndStart(const QString& strRoot, bool bBDAV);
@@ -208,6 +210,41 @@ void TestKvbdTitles::switchesAndSeeksLand()
     QVERIFY(m_pPlayer->setChapter(1));
     QVERIFY2(landedAt(2.0, &strWhy, 800), qPrintable(QStringLiteral("title 3 chapter 2: ") + strWhy));
     QCOMPARE(engineChapter(m_pPlayer), 1);
+}
+
+void TestKvbdTitles::preparedDiscWaitsAtItsStart_data()
+{
+    QTest::addColumn<bool>("bResume");
+    QTest::newRow("fresh start") << false;
+    QTest::newRow("resume") << true;
+}
+
+void TestKvbdTitles::preparedDiscWaitsAtItsStart()
+{
+    // A fresh start stops at the first picture and says so, for the menu
+    // view to take over; a resume plays on without the signal.
+    QFETCH(bool, bResume);
+    const QString strDisc = rhtest::BluRayMedia::disc(QStringLiteral("bdmv"));
+    QVERIFY2(!strDisc.isEmpty(), "the disc could not be generated");
+    enginetest::StateLog states(m_pPlayer);
+    QSignalSpy spyPrepared(m_pPlayer, &QVlcPlayer::blurayPrepareOK);
+    QVERIFY(m_pFixture->openDisc(strDisc + QLatin1Char('/'), false, bResume));
+    QVERIFY2(kvbdtest::waitUntil([&] { return states.contains(PlayerState::Started); }, 30000),
+             qPrintable(states.text()));
+    if (bResume) {
+        QVERIFY(kvbdtest::waitUntil([&] { return engineSeconds(m_pPlayer) > 1.0; }, 10000));
+        QCOMPARE(spyPrepared.count(), 0);
+        QVERIFY(!states.contains(PlayerState::Paused));
+        return;
+    }
+    QVERIFY(kvbdtest::waitUntil([&] { return spyPrepared.count() > 0; }, 5000));
+    QCOMPARE(spyPrepared.count(), 1);
+    QVERIFY2(kvbdtest::waitUntil([&] { return m_pPlayer->playerState() == PlayerState::Paused; }, 5000),
+             qPrintable(states.text()));
+    const double fAt = engineSeconds(m_pPlayer);
+    QTest::qWait(800);
+    QCOMPARE(engineSeconds(m_pPlayer), fAt);
+    QVERIFY(fAt < 1.0);
 }
 
 RH_TEST_MAIN(TestKvbdTitles)

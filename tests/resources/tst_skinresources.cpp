@@ -3,10 +3,17 @@
 // reaches the widgets it means (and no others), and the German translation is
 // complete and keeps placeholders, mnemonics and shortcut texts intact.
 
-#include "skinmock.h"
+#include "NyPlaySeekingBar.h"
+#include "PlayListFrame.h"
+#include "dialogs/AdjustDialog.h"
+#include "dialogs/DlgOpenNetStream.h"
+#include "mainwindow/MainWindow.h"
 #include "testenv.h"
+#include "widgets/FfAddFileProcessingDlg.h"
+#include "widgets/FormControlPanel.h"
+#include "widgets/FrmWaiting.h"
+#include "widgets/IconShowDlg.h"
 
-#include <QSet>
 #include <QAbstractButton>
 #include <QDir>
 #include <QDomDocument>
@@ -16,11 +23,14 @@
 #include <QImage>
 #include <QImageReader>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QMovie>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTextStream>
 #include <QTranslator>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -83,9 +93,9 @@ struct TsMessage
 {
     QString strContext;
     QString strSource;
-    QString strComment;             // disambiguation, "shortcut" for key sequences
-    QStringList listTranslations;   // one, or one per numerus form
-    QString strType;                // "", "unfinished", "vanished", "obsolete"
+    QString strComment;           // disambiguation, "shortcut" for key sequences
+    QStringList listTranslations; // one, or one per numerus form
+    QString strType;              // "", "unfinished", "vanished", "obsolete"
 };
 
 QList<TsMessage> readTs(const QString& strPath, QString* pstrError)
@@ -103,8 +113,8 @@ QList<TsMessage> readTs(const QString& strPath, QString* pstrError)
     for (int i = 0; i < contexts.size(); ++i) {
         const QDomElement context = contexts.at(i).toElement();
         const QString strName = context.firstChildElement(QStringLiteral("name")).text();
-        for (QDomElement message = context.firstChildElement(QStringLiteral("message"));
-             !message.isNull(); message = message.nextSiblingElement(QStringLiteral("message"))) {
+        for (QDomElement message = context.firstChildElement(QStringLiteral("message")); !message.isNull();
+             message = message.nextSiblingElement(QStringLiteral("message"))) {
             TsMessage entry;
             entry.strContext = strName;
             entry.strSource = message.firstChildElement(QStringLiteral("source")).text();
@@ -145,19 +155,19 @@ int mnemonics(QString strText)
 bool isShortcutText(const QString& strText)
 {
     static const QStringList listKeyNames = {
-        QStringLiteral("Space"), QStringLiteral("Return"), QStringLiteral("Enter"),
-        QStringLiteral("Esc"), QStringLiteral("Escape"), QStringLiteral("Left"),
-        QStringLiteral("Right"), QStringLiteral("Up"), QStringLiteral("Down"),
-        QStringLiteral("Tab"), QStringLiteral("Backspace"), QStringLiteral("Del"),
-        QStringLiteral("Home"), QStringLiteral("End"), QStringLiteral("PgUp"),
+        QStringLiteral("Space"),  QStringLiteral("Return"),    QStringLiteral("Enter"),
+        QStringLiteral("Esc"),    QStringLiteral("Escape"),    QStringLiteral("Left"),
+        QStringLiteral("Right"),  QStringLiteral("Up"),        QStringLiteral("Down"),
+        QStringLiteral("Tab"),    QStringLiteral("Backspace"), QStringLiteral("Del"),
+        QStringLiteral("Home"),   QStringLiteral("End"),       QStringLiteral("PgUp"),
         QStringLiteral("PgDown"), QStringLiteral("Ins")};
     if (strText.isEmpty() || strText.contains(QLatin1Char(' ')))
         return false;
     const QKeySequence sequence = QKeySequence::fromString(strText, QKeySequence::PortableText);
     if (sequence.count() != 1 || sequence.toString(QKeySequence::PortableText) != strText)
         return false;
-    return strText.contains(QLatin1Char('+')) || listKeyNames.contains(strText)
-           || QRegularExpression(QStringLiteral("^F\\d{1,2}$")).match(strText).hasMatch();
+    return strText.contains(QLatin1Char('+')) || listKeyNames.contains(strText) ||
+           QRegularExpression(QStringLiteral("^F\\d{1,2}$")).match(strText).hasMatch();
 }
 
 // Key/value pairs of one group of a desktop entry file.
@@ -183,6 +193,40 @@ QMap<QString, QString> desktopGroup(const QString& strPath, const QString& strGr
 
 } // namespace
 
+// The disc menu view the skin already styles has no class of its own yet:
+// this one carries its class name, children and skin properties, with
+// defaults the skin must replace.
+class QBluRayMenu : public QFrame
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor menuItemFontColor MEMBER m_clrNormal)
+    Q_PROPERTY(QColor menuItemFontColorH MEMBER m_clrHover)
+    Q_PROPERTY(QColor menuItemFontColorS MEMBER m_clrSelected)
+    Q_PROPERTY(QColor menuItemFontColorI MEMBER m_clrInactive)
+    Q_PROPERTY(QString menuListBgImage MEMBER m_strBgImage)
+    Q_PROPERTY(QString menuListBgImageBorder MEMBER m_strBgImageBorder)
+public:
+    explicit QBluRayMenu(QWidget* pParent = nullptr) : QFrame(pParent)
+    {
+        setObjectName(QStringLiteral("QBluRayMenu"));
+        auto* pLayout = new QVBoxLayout(this);
+        for (const char* pszName : {"Catalog", "SubItems"}) {
+            auto* pFrame = new QFrame(this);
+            pFrame->setObjectName(QStringLiteral("frmMenu") + QLatin1String(pszName));
+            pLayout->addWidget(pFrame);
+            auto* pList = new QListWidget(pFrame);
+            pList->setObjectName(QStringLiteral("lstMenu") + QLatin1String(pszName));
+        }
+    }
+
+    QColor m_clrNormal{255, 255, 255};
+    QColor m_clrHover{255, 0, 0};
+    QColor m_clrSelected{0, 255, 0};
+    QColor m_clrInactive{0, 0, 255};
+    QString m_strBgImage;
+    QString m_strBgImageBorder;
+};
+
 class TestSkinResources : public QObject
 {
     Q_OBJECT
@@ -205,6 +249,7 @@ private slots:
     void buttonIcons_data();
     void buttonIcons();
     void namesOfOtherWindowsKeepTheirLook();
+    void selectorsNameRealWidgets();
     void overlayProperties();
 
     void germanTranslationComplete();
@@ -221,10 +266,10 @@ private:
     QString skinFile(const QString& strRelative) const { return m_strSkin + QLatin1Char('/') + strRelative; }
     void applySkin();
 
-    QString m_strSkin;        // the skin folder as the program sees it (bin/resources)
-    QString m_strSource;      // resources/ of the source tree
-    QString m_strStyle;       // style sheet with the skin folder filled in
-    QStringList m_listRefs;   // files the style sheet names, relative to the skin folder
+    QString m_strSkin;      // the skin folder as the program sees it (bin/resources)
+    QString m_strSource;    // resources/ of the source tree
+    QString m_strStyle;     // style sheet with the skin folder filled in
+    QStringList m_listRefs; // files the style sheet names, relative to the skin folder
 };
 
 void TestSkinResources::initTestCase()
@@ -261,9 +306,8 @@ void TestSkinResources::applySkin()
 void TestSkinResources::skinFiles_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char* pszFile : {"style.qss", "images/blu.png", "images/blu_de.png",
-                                "images/bd_menu_bg.png", "images/audiopreview.png",
-                                "images/waiting.gif", "images/progress.gif"})
+    for (const char* pszFile : {"style.qss", "images/blu.png", "images/blu_de.png", "images/bd_menu_bg.png",
+                                "images/audiopreview.png", "images/waiting.gif", "images/progress.gif"})
         QTest::newRow(pszFile) << QString::fromLatin1(pszFile);
 }
 
@@ -320,10 +364,10 @@ void TestSkinResources::animations_data()
     QTest::addColumn<QSize>("minSize");
     QTest::addColumn<QSize>("maxSize");
     QTest::addColumn<bool>("transparent");
-    QTest::newRow("spinner") << QStringLiteral("images/waiting.gif") << QSize(48, 48)
-                             << QSize(128, 128) << true;
-    QTest::newRow("progress") << QStringLiteral("images/progress.gif") << QSize(300, 10)
-                              << QSize(500, 24) << false;
+    QTest::newRow("spinner") << QStringLiteral("images/waiting.gif") << QSize(48, 48) << QSize(128, 128)
+                             << true;
+    QTest::newRow("progress") << QStringLiteral("images/progress.gif") << QSize(300, 10) << QSize(500, 24)
+                              << false;
 }
 
 void TestSkinResources::animations()
@@ -376,8 +420,8 @@ void TestSkinResources::styleSheetApplies()
     QWidget video;
     FrmWaiting waiting(&video);
     QBluRayMenu menu(&video);
-    for (QWidget* pWidget : std::initializer_list<QWidget*>{&window, &panel, &netStream, &adjust,
-                                                           &loading, &icon, &video})
+    for (QWidget* pWidget :
+         std::initializer_list<QWidget*>{&window, &panel, &netStream, &adjust, &loading, &icon, &video})
         pWidget->ensurePolished();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -390,29 +434,43 @@ void TestSkinResources::buttonIcons_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("icon");
 
-    const QList<QPair<const char*, const char*>> listBar = {
-        {"btnPrev", "previous"}, {"btnBackward", "backward"}, {"btnStop", "stop"},
-        {"btnPlay", "play"}, {"btnPause", "pause"}, {"btnForward", "forward"},
-        {"btnNext", "next"}, {"btnSnapshot", "snapshot"}, {"btnSnapFolOpen", "snapshot_folder"},
-        {"btnEject", "eject"}, {"btnSpeakerOn", "speaker_on"}, {"btnSpeakerOff", "speaker_off"},
-        {"btnFullScreen", "fullscreen"}, {"btnRestore", "restore"}, {"btnNavPanel", "menu"}};
+    const QList<QPair<const char*, const char*>> listBar = {{"btnPrev", "previous"},
+                                                            {"btnBackward", "backward"},
+                                                            {"btnStop", "stop"},
+                                                            {"btnPlay", "play"},
+                                                            {"btnPause", "pause"},
+                                                            {"btnForward", "forward"},
+                                                            {"btnNext", "next"},
+                                                            {"btnSnapshot", "snapshot"},
+                                                            {"btnSnapFolOpen", "snapshot_folder"},
+                                                            {"btnEject", "eject"},
+                                                            {"btnSpeakerOn", "speaker_on"},
+                                                            {"btnSpeakerOff", "speaker_off"},
+                                                            {"btnFullScreen", "fullscreen"},
+                                                            {"btnRestore", "restore"},
+                                                            {"btnNavPanel", "menu"}};
     for (const auto& button : listBar) {
         for (const char* pszWindow : {"main", "panel"})
             QTest::addRow("%s %s", pszWindow, button.first)
                 << QString::fromLatin1(pszWindow) << QString::fromLatin1(button.first)
                 << QString::fromLatin1(button.second);
     }
-    const QList<QPair<const char*, const char*>> listMainOnly = {
-        {"btnOpen", "open"}, {"btnLoadDis", "open_disc"}, {"btnPlayListSwitch", "playlist"},
-        {"BtnOrder", "order"}, {"btnRandom", "random"}, {"btnSingle", "single"},
-        {"btnOpenFolder", "open"}, {"btnOpenDisc", "open_disc"},
-        {"btnPlayListAdd", "add"}, {"btnPlayListRemove", "remove"},
-        {"btnPlayListClear", "clear"}, {"btnPlayListOpenDisc", "open_disc"},
-        {"btnPlayListStopDisc", "eject"}};
+    const QList<QPair<const char*, const char*>> listMainOnly = {{"btnOpen", "open"},
+                                                                 {"btnLoadDis", "open_disc"},
+                                                                 {"btnPlayListSwitch", "playlist"},
+                                                                 {"BtnOrder", "order"},
+                                                                 {"btnRandom", "random"},
+                                                                 {"btnSingle", "single"},
+                                                                 {"btnOpenFolder", "open"},
+                                                                 {"btnOpenDisc", "open_disc"},
+                                                                 {"btnPlayListAdd", "add"},
+                                                                 {"btnPlayListRemove", "remove"},
+                                                                 {"btnPlayListClear", "clear"},
+                                                                 {"btnPlayListOpenDisc", "open_disc"},
+                                                                 {"btnPlayListStopDisc", "eject"}};
     for (const auto& button : listMainOnly)
-        QTest::addRow("main %s", button.first)
-            << QStringLiteral("main") << QString::fromLatin1(button.first)
-            << QString::fromLatin1(button.second);
+        QTest::addRow("main %s", button.first) << QStringLiteral("main") << QString::fromLatin1(button.first)
+                                               << QString::fromLatin1(button.second);
 }
 
 void TestSkinResources::buttonIcons()
@@ -457,6 +515,53 @@ void TestSkinResources::namesOfOtherWindowsKeepTheirLook()
     }
 }
 
+// Every "Class #name" of the style sheet names a widget that the real window
+// of that class has: a renamed or removed widget leaves no stale rule.
+void TestSkinResources::selectorsNameRealWidgets()
+{
+    MainWindow window;
+    FormControlPanel panel;
+    DlgOpenNetStream netStream;
+    AdjustDialog adjust;
+    FrmWaiting waiting;
+    FfAddFileProcessingDlg loading;
+    IconShowDlg icon;
+    auto* pPlayList = window.findChild<PlayListFrame*>();
+    QVERIFY(pPlayList);
+    QVERIFY(window.findChildren<NyPlaySeekingBar*>().size() >= 2);
+    QCOMPARE(adjust.findChildren<NyPlaySeekingBar*>().size(), 5);
+    const QList<QWidget*> listWindows = {&window,  &panel,   &netStream, &adjust,
+                                         &waiting, &loading, &icon,      pPlayList};
+
+    const QString strRaw = readText(skinFile(QStringLiteral("style.qss")));
+    static const QRegularExpression reComment(QStringLiteral("/\\*.*?\\*/"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    const QString strSheet = QString(strRaw).remove(reComment);
+    static const QRegularExpression reSelector(
+        QStringLiteral("(?<![\\w#.-])([A-Z]\\w*)((?:\\s*>?\\s*#\\w+)+)"));
+    static const QRegularExpression reName(QStringLiteral("#(\\w+)"));
+    QSet<QString> setChecked;
+    for (auto it = reSelector.globalMatch(strSheet); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString strClass = match.captured(1);
+        QWidget* pWindow = nullptr;
+        for (QWidget* pCandidate : listWindows) {
+            if (QLatin1String(pCandidate->metaObject()->className()) == strClass)
+                pWindow = pCandidate;
+        }
+        if (!pWindow)
+            continue; // a Qt class, or a view checked elsewhere
+        for (auto itName = reName.globalMatch(match.captured(2)); itName.hasNext();) {
+            const QString strName = itName.next().captured(1);
+            setChecked.insert(strClass + QLatin1Char(' ') + strName);
+            QVERIFY2(pWindow->objectName() == strName || pWindow->findChild<QObject*>(strName),
+                     qPrintable(strClass + QStringLiteral(" has no widget #") + strName));
+        }
+    }
+    // The rules of the main window, its panel and the dialogs were all seen.
+    QVERIFY(setChecked.size() > 60);
+}
+
 void TestSkinResources::overlayProperties()
 {
     applySkin();
@@ -494,13 +599,13 @@ void TestSkinResources::overlayProperties()
     QCOMPARE(loadProblem(loading.progressGif()), QString());
 
     // On-screen symbols: every kind has a picture with an alpha channel.
-    for (const QString& strImage : {icon.m_strPause, icon.m_strBackward, icon.m_strForward,
-                                    icon.m_strVolumeUp, icon.m_strVolumeDown, icon.m_strSnapshot}) {
+    for (const QString& strImage : {icon.pausegroundImge(), icon.backwardImge(), icon.forwardImge(),
+                                    icon.volumUpImge(), icon.volumDownImge(), icon.snapshotImge()}) {
         QCOMPARE(loadProblem(strImage), QString());
         QVERIFY(QImage(strImage).hasAlphaChannel());
     }
-    QVERIFY(icon.m_sizePause.isValid() && icon.m_sizeBackground.isValid());
-    QVERIFY(icon.m_sizePause != QSize(33, 33) || icon.m_sizeBackground != QSize(33, 33));
+    QVERIFY(icon.pausegroundSize().isValid() && icon.backgroundSize().isValid());
+    QVERIFY(icon.pausegroundSize() != QSize(33, 33) || icon.backgroundSize() != QSize(33, 33));
 }
 
 void TestSkinResources::germanTranslationComplete()
@@ -521,16 +626,16 @@ void TestSkinResources::germanTranslationComplete()
     const auto isShortcutEntry = [&setDisambiguated](const TsMessage& message) {
         if (message.strComment == QLatin1String("shortcut"))
             return true;
-        return message.strComment.isEmpty() && isShortcutText(message.strSource)
-               && !setDisambiguated.contains(message.strContext + QLatin1Char('|') + message.strSource);
+        return message.strComment.isEmpty() && isShortcutText(message.strSource) &&
+               !setDisambiguated.contains(message.strContext + QLatin1Char('|') + message.strSource);
     };
 
     QStringList listProblems;
     for (const TsMessage& message : listMessages) {
         if (message.strType == QLatin1String("vanished") || message.strType == QLatin1String("obsolete"))
             continue;
-        const QString strWhere = message.strContext + QStringLiteral(": \"") + message.strSource
-                                 + QLatin1Char('"');
+        const QString strWhere =
+            message.strContext + QStringLiteral(": \"") + message.strSource + QLatin1Char('"');
         if (message.strType == QLatin1String("unfinished")) {
             listProblems.append(strWhere + QStringLiteral(" is not translated"));
             continue;
@@ -571,15 +676,15 @@ void TestSkinResources::compiledTranslations()
     QVERIFY2(strError.isEmpty(), qPrintable(strError));
     int nChecked = 0;
     for (const TsMessage& message : listMessages) {
-        if (!message.strType.isEmpty() || message.listTranslations.size() != 1
-            || message.listTranslations.constFirst().isEmpty())
+        if (!message.strType.isEmpty() || message.listTranslations.size() != 1 ||
+            message.listTranslations.constFirst().isEmpty())
             continue;
         const QByteArray baComment = message.strComment.toUtf8();
         const QString strAnswer = translator.translate(message.strContext.toUtf8().constData(),
                                                        message.strSource.toUtf8().constData(),
                                                        baComment.isEmpty() ? nullptr : baComment.constData());
         if (strAnswer.isEmpty() && message.listTranslations.constFirst() == message.strSource)
-            continue;   // lrelease may leave out entries identical to their source
+            continue; // lrelease may leave out entries identical to their source
         QCOMPARE(strAnswer, message.listTranslations.constFirst());
         ++nChecked;
     }
@@ -603,12 +708,12 @@ void TestSkinResources::desktopEntry()
     QVERIFY(strMime.endsWith(QLatin1Char(';')));
     const QStringList listMime = strMime.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const char* pszType : {"video/mp4", "video/x-matroska", "audio/mpeg", "audio/flac",
-                                "application/x-cd-image", "x-content/video-bluray",
-                                "x-content/video-dvd"})
+                                "application/x-cd-image", "x-content/video-bluray", "x-content/video-dvd"})
         QVERIFY2(listMime.contains(QString::fromLatin1(pszType)), pszType);
     for (const QString& strType : listMime)
-        QVERIFY2(QRegularExpression(QStringLiteral("^[a-z0-9.+-]+/[a-zA-Z0-9.+-]+$")).match(strType).hasMatch(),
-                 qPrintable(strType));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^[a-z0-9.+-]+/[a-zA-Z0-9.+-]+$")).match(strType).hasMatch(),
+            qPrintable(strType));
 }
 
 void TestSkinResources::hicolorIcons_data()
@@ -625,7 +730,7 @@ void TestSkinResources::hicolorIcons()
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), QSize(size, size));
     QVERIFY(image.hasAlphaChannel());
-    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);   // a rounded tile, not a square
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // a rounded tile, not a square
     QCOMPARE(loadProblem(m_strSource + QStringLiteral("/icons/hicolor/scalable/apps/reelhall.svg")),
              QString());
 }
@@ -639,12 +744,15 @@ void TestSkinResources::appStreamMetadata()
     const QDomElement component = doc.documentElement();
     QCOMPARE(component.tagName(), QStringLiteral("component"));
     QCOMPARE(component.attribute(QStringLiteral("type")), QStringLiteral("desktop-application"));
-    QCOMPARE(component.firstChildElement(QStringLiteral("id")).text(), QStringLiteral("org.reelhall.Reelhall"));
+    QCOMPARE(component.firstChildElement(QStringLiteral("id")).text(),
+             QStringLiteral("org.reelhall.Reelhall"));
     const QString strLaunchable = component.firstChildElement(QStringLiteral("launchable")).text();
     QVERIFY(QFileInfo::exists(m_strSource + QLatin1Char('/') + strLaunchable));
     QVERIFY(!component.firstChildElement(QStringLiteral("metadata_license")).text().isEmpty());
     QVERIFY(!component.firstChildElement(QStringLiteral("summary")).text().isEmpty());
-    QVERIFY(!component.firstChildElement(QStringLiteral("description")).firstChildElement(QStringLiteral("p")).isNull());
+    QVERIFY(!component.firstChildElement(QStringLiteral("description"))
+                 .firstChildElement(QStringLiteral("p"))
+                 .isNull());
 }
 
 void TestSkinResources::mediaListTemplate()

@@ -259,6 +259,24 @@ QString TestMedia::tsWithLateAudio()
     });
 }
 
+QString TestMedia::interlacedTs()
+{
+    return cached(QStringLiteral("interlaced.ts"), [](const QString& strOut) {
+        QStringList listArgs = testPicture(QStringLiteral("320x240"), QStringLiteral("25"), 6);
+        listArgs << testTone(440, 6)
+                 << QStringList{QStringLiteral("-pix_fmt"),  QStringLiteral("yuv420p"),
+                                QStringLiteral("-c:v"),      QStringLiteral("mpeg2video"),
+                                QStringLiteral("-flags"),    QStringLiteral("+ilme+ildct"),
+                                QStringLiteral("-top"),      QStringLiteral("1"),
+                                QStringLiteral("-b:v"),      QStringLiteral("1M"),
+                                QStringLiteral("-c:a"),      QStringLiteral("mp2"),
+                                QStringLiteral("-ac"),       QStringLiteral("2"),
+                                QStringLiteral("-shortest"), QStringLiteral("-f"),
+                                QStringLiteral("mpegts"),    strOut};
+        return ffmpeg(listArgs);
+    });
+}
+
 QString TestMedia::dvdFolder()
 {
     return cached(QStringLiteral("dvd"), [](const QString& strOut) {

@@ -26,6 +26,9 @@ public:
     static QString animatedGif();
     // 4 s, 320x240, H.264 + MP2, in an MPEG transport stream.
     static QString mpegTs();
+    // 6 s, 320x240 at 25 fps, interlaced MPEG-2 (top field first) + MP2, in
+    // an MPEG transport stream.
+    static QString interlacedTs();
     // DVD-Video folder (holding VIDEO_TS) made by dvdauthor: title 1 lasts 6 s
     // with chapters at 0, 2 and 4 s; title 2 lasts 3 s. 352x240 NTSC.
     static QString dvdFolder();

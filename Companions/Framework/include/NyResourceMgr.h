@@ -22,6 +22,8 @@ public:
 
     // Loads resources/skins/<skin>/style.qss; "@SKIN@" in it stands for the
     // skin folder. An unknown or broken skin falls back to the default skin.
+    // Sets the widget application's style sheet: link Framework to use it
+    // (FrameworkCore alone has the paths and languages).
     bool setCurrentSkin(const QString& strSkin);
     QString currentSkin() const;
     QString currentSkinPath() const;

@@ -5,12 +5,10 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QWidget>
 
 namespace {
 
@@ -160,15 +158,6 @@ bool Framework::forceUpdatedCheck(NyUpdateCallback callback)
     if (callback)
         callback(false);
     return true;
-}
-
-void Framework::customStyleNoEtchWin8(QWidget* pWidget)
-{
-    if (auto* pFrame = qobject_cast<QFrame*>(pWidget)) {
-        pFrame->setFrameShape(QFrame::NoFrame);
-        pFrame->setFrameShadow(QFrame::Plain);
-        pFrame->setLineWidth(0);
-    }
 }
 
 void Framework::log(const char* strText)
