@@ -11,6 +11,7 @@
 #include "dialogs/AdjustDialog.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MediaHistory.h"
+#include "mainwindow/MediaList.h"
 #include "mainwindow/OpenFlow.h"
 #include "mainwindow/Overlays.h"
 #include "mainwindow/PictureMenus.h"
@@ -121,6 +122,8 @@ MainWindow::~MainWindow()
     m_pOverlays = nullptr;
     delete m_pHistory;
     m_pHistory = nullptr;
+    saveMediaList();
+    freeMediaList();
     delete m_pKeepAwake;
     m_pKeepAwake = nullptr;
     delete ui;

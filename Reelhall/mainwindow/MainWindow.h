@@ -259,6 +259,8 @@ protected:
     void timerEvent(QTimerEvent* pEvent) override;
 
 private slots:
+    void onSnapshotTaken(const QString& strPath);
+    void onSnapshotFailed(const QString& strMessage);
     void onVideoSizeChanged(const QSize& szVideo);
     void onVOutEstablished();
 

@@ -8,6 +8,7 @@
 #include "engine/VlcRecords.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/OpenFlow.h"
+#include "mainwindow/Overlays.h"
 #include "mainwindow/PictureMenus.h"
 #include "mainwindow/StartPage.h"
 #include "mainwindow/StatePresenter.h"
@@ -15,6 +16,7 @@
 #include "mainwindow/Transport.h"
 #include "mainwindow/ViewModes.h"
 #include "ui_MainWindow.h"
+#include "widgets/IconShowDlg.h"
 
 #include <QAction>
 #include <QTimer>
@@ -487,23 +489,33 @@ void MainWindow::hideControlBar()
 }
 void MainWindow::onActionHalfSize()
 {
-    m_pViewModes->applySize(ViewModes::Size::Half);
+    m_pViewModes->applySize(windowsize::SizeAction::Half);
 }
 void MainWindow::onActionNormalSize()
 {
-    m_pViewModes->applySize(ViewModes::Size::Normal);
+    m_pViewModes->applySize(windowsize::SizeAction::Normal);
 }
 void MainWindow::onActionDoubleSize()
 {
-    m_pViewModes->applySize(ViewModes::Size::Double);
+    m_pViewModes->applySize(windowsize::SizeAction::Double);
 }
 void MainWindow::onActionFittoScreen()
 {
-    m_pViewModes->applySize(ViewModes::Size::Fit);
+    m_pViewModes->applySize(windowsize::SizeAction::FitToScreen);
 }
 void MainWindow::snapshot()
 {
     m_pViewModes->snapshot();
+}
+// The symbol confirms a picture that is on disk, not a request.
+void MainWindow::onSnapshotTaken(const QString& /*strPath*/)
+{
+    m_pOverlays->showActionIcon(IconShowDlg::KindSnapshot);
+}
+void MainWindow::onSnapshotFailed(const QString& strMessage)
+{
+    Log("snapshot", 2, "%s", strMessage.toUtf8().constData());
+    OpenFlow::showInformation(strMessage);
 }
 void MainWindow::onOpenSnapFolder()
 {

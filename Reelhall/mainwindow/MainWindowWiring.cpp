@@ -188,6 +188,8 @@ void MainWindow::connectEngine()
     connect(m_pPlayer, SIGNAL(videoSizeChanged(QSize)), this, SLOT(onVideoSizeChanged(QSize)));
     connect(m_pPlayer, SIGNAL(voutEstablished()), this, SLOT(onVOutEstablished()));
     connect(m_pPlayer, SIGNAL(errorOccurred()), this, SLOT(onErrorOccurred()));
+    connect(m_pPlayer, SIGNAL(snapshotTaken(QString)), this, SLOT(onSnapshotTaken(QString)));
+    connect(m_pPlayer, SIGNAL(snapshotFailed(QString)), this, SLOT(onSnapshotFailed(QString)));
     connect(m_pPlayer, SIGNAL(blurayPrepareOK()), this, SLOT(onBlurayPrepareOK()));
     connect(m_pPlayer, SIGNAL(blurayTitleEnded()), this, SLOT(onBlurayTitleEnded()));
 }

@@ -7,8 +7,10 @@
 #include "engine/PlayerState.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MediaList.h"
 #include "mainwindow/MediaSession.h"
 #include "mainwindow/PlaybackRules.h"
+#include "mainwindow/StatePresenter.h"
 #include "ui_MainWindow.h"
 
 #include <QAction>
@@ -487,7 +489,45 @@ void TrackMenus::selectAudioDevice(const QAction* pAction)
     m_pPlayer->setAudioDevice(baDevice.constData());
 }
 
-// Per-file choices come back from the media list (below, with it).
-void TrackMenus::restoreMediaListChoices() {}
+// The choices stored for the path being opened, applied again; nothing
+// changes without a record.
+void TrackMenus::restoreMediaListChoices()
+{
+    const MediaRecord* pRecord = mediaList()->find(m_pWindow->pendingPath());
+    if (!pRecord)
+        return;
+    const MediaRecord record = *pRecord;
+    if (record.m_nAudioIndex != MediaRecord::kNotStored) {
+        const QList<QAction*> listActions = ui->menuAudio_Track->actions();
+        for (const QAction* pAction : listActions) {
+            if (pAction->isCheckable() && pAction->data().toInt() == record.m_nAudioIndex)
+                m_pPlayer->setTrack(VlcAudioTrack, record.m_nAudioIndex);
+        }
+    }
+    if (record.m_nChannelIndex != MediaRecord::kNotStored) {
+        m_pPlayer->setAudioChannel(record.m_nChannelIndex);
+        // The audio output may not be there yet: the time reports repeat it.
+        m_pWindow->presenter()->setPendingAudioChannel(record.m_nChannelIndex);
+    }
+    if (record.m_nSubtitleIndex != MediaRecord::kNotStored) {
+        const QList<QAction*> listActions = ui->menuSubtitle_Track->actions();
+        for (const QAction* pAction : listActions) {
+            if (pAction->isCheckable() && pAction->data().toInt() == record.m_nSubtitleIndex)
+                m_pPlayer->setTrack(VlcSubtitleTrack, record.m_nSubtitleIndex);
+        }
+    }
+}
 
-void TrackMenus::storeMediaListChoice(int /*nType*/, int /*nValue*/) {}
+// nType 0 is the stereo mode.
+void TrackMenus::storeMediaListChoice(int nType, int nValue)
+{
+    const QString strPath = m_pWindow->pendingPath();
+    if (strPath.isEmpty())
+        return;
+    if (nType == VlcAudioTrack)
+        mediaList()->setAudioIndex(strPath, nValue);
+    else if (nType == VlcSubtitleTrack)
+        mediaList()->setSubtitleIndex(strPath, nValue);
+    else
+        mediaList()->setChannelIndex(strPath, nValue);
+}

@@ -155,38 +155,19 @@ void ViewModes::showPointer()
     ui->videoWidget->unsetCursor();
 }
 
-void ViewModes::applySize(Size eSize)
+void ViewModes::applySize(windowsize::SizeAction eSize)
 {
     QWidget* pTop = m_pWindow->baseWindow() ? m_pWindow->baseWindow() : m_pWindow->window();
     if (pTop->isFullScreen())
         pTop->showNormal();
     leaveFullScreen();
-    const QRect rcClient = pTop->geometry();
-    const QRect rcFrame = pTop->frameGeometry();
-    const QSize szVideo = m_pPlayer->videoSize();
-    const int nChromeW = rcClient.width() - ui->videoWidget->width();
-    const int nChromeH = rcClient.height() - ui->videoWidget->height();
-    const QRect rcAvail = QApplication::desktop()->availableGeometry(pTop);
-    const QPoint ptOrigin = pTop->mapToGlobal(QPoint(0, 0));
-    QRect rcNew;
-    switch (eSize) {
-    case Size::Half:
-        rcNew = QRect(ptOrigin, QSize(nChromeW + szVideo.width() / 2, nChromeH + szVideo.height() / 2));
-        break;
-    case Size::Normal:
-        rcNew = QRect(ptOrigin, QSize(qMin(nChromeW + szVideo.width(), rcAvail.width()),
-                                      qMin(nChromeH + szVideo.height(), rcAvail.height())));
-        break;
-    case Size::Double:
-        rcNew = QRect(rcFrame.topLeft(), QSize(qMin(nChromeW + 2 * szVideo.width(), rcAvail.width()),
-                                               qMin(nChromeH + 2 * szVideo.height(), rcAvail.height())));
-        break;
-    case Size::Fit: {
-        const int nTop = rcAvail.top() + rcClient.top() - rcFrame.top();
-        rcNew = QRect(QPoint(rcAvail.left(), nTop), QPoint(rcAvail.right(), rcAvail.bottom()));
-        break;
-    }
-    }
+    windowsize::WindowGeometry geometry;
+    geometry.m_rcClient = pTop->geometry();
+    geometry.m_rcFrame = pTop->frameGeometry();
+    geometry.m_szVideoArea = ui->videoWidget->size();
+    geometry.m_rcAvailable = QApplication::desktop()->availableGeometry(pTop);
+    geometry.m_ptClientOrigin = pTop->mapToGlobal(QPoint(0, 0));
+    const QRect rcNew = windowsize::targetGeometry(eSize, geometry, m_pPlayer->videoSize());
     pTop->setGeometry(rcNew);
 }
 
@@ -226,8 +207,8 @@ void ViewModes::popupContextMenu()
 
 void ViewModes::snapshot()
 {
+    // The symbol follows once the picture is written.
     m_pPlayer->snapshot();
-    m_pWindow->overlays()->showActionIcon(IconShowDlg::KindSnapshot);
 }
 
 void ViewModes::openSnapshotFolder()

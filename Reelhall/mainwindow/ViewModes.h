@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/WindowSizeRules.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -30,15 +32,8 @@ public:
     void showControlBar();
     void hideControlBar();
 
-    enum class Size
-    {
-        Half,
-        Normal,
-        Double,
-        Fit
-    };
     // Sizes the top window to the video.
-    void applySize(Size eSize);
+    void applySize(windowsize::SizeAction eSize);
 
     QMenu* contextMenu();
     void popupContextMenu();

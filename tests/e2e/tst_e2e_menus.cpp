@@ -210,15 +210,19 @@ void TestE2eMenus::everyNewEntryAndControlIsNamed()
         for (const MenuEntry& entry : list)
             QVERIFY2(entry.bSeparator || !entry.strText.trimmed().isEmpty(), pszMenu);
     }
-    // The panel's icon-only controls are named by their tool tips.
+    // The panel's controls are named by their tool tips.
     for (const char* pszControl :
          {"btnPrev", "btnBackward", "btnStop", "btnPlay", "btnPause", "btnForward", "btnNext", "btnSnapshot",
           "btnSnapFolOpen", "btnEject", "btnSpeakerOn", "btnSpeakerOff", "btnFullScreen", "btnRestore",
           "previewVolume", "playSeekingBar"}) {
         const QJsonObject o = player.get(QStringLiteral("FormControlPanel/") + QLatin1String(pszControl));
         QVERIFY2(o.value("ok").toBool(), pszControl);
-        QVERIFY2(!o.value("accessibleName").toString().isEmpty(), pszControl);
-        QCOMPARE(o.value("accessibleName").toString(), o.value("toolTip").toString());
+        // A button with a text is named by it.
+        const QString strName = o.value("accessibleName").toString().isEmpty()
+                                    ? o.value("text").toString()
+                                    : o.value("accessibleName").toString();
+        QVERIFY2(!strName.isEmpty(), pszControl);
+        QCOMPARE(strName, o.value("toolTip").toString());
     }
 }
 
