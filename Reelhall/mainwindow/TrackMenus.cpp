@@ -27,6 +27,17 @@ namespace {
 
 const int kVideoInputMs = 1000;
 
+// The stereo modes as the engine names them, for the translation files.
+[[maybe_unused]] const char* const g_aszChannelNames[] = {
+    QT_TRANSLATE_NOOP("Audio_Channel_Choice", "Stereo"),
+    QT_TRANSLATE_NOOP("Audio_Channel_Choice", "Reverse stereo"),
+    QT_TRANSLATE_NOOP("Audio_Channel_Choice", "Left"),
+    QT_TRANSLATE_NOOP("Audio_Channel_Choice", "Right"),
+    QT_TRANSLATE_NOOP("Audio_Channel_Choice", "Dolby Surround"),
+    QT_TRANSLATE_NOOP("Audio_Channel_Choice", "Headphones"),
+    QT_TRANSLATE_NOOP("Audio_Channel_Choice", "Mono"),
+};
+
 // Checks the entry whose data is nId and unchecks the others.
 void checkEntry(QMenu* pMenu, int nId)
 {

@@ -37,6 +37,37 @@
     </message>
 </context>
 <context>
+    <name>Audio_Channel_Choice</name>
+    <message>
+        <source>Stereo</source>
+        <translation>Stereo</translation>
+    </message>
+    <message>
+        <source>Reverse stereo</source>
+        <translation>Vertauschtes Stereo</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Dolby Surround</source>
+        <translation>Dolby Surround</translation>
+    </message>
+    <message>
+        <source>Headphones</source>
+        <translation>Kopfhörer</translation>
+    </message>
+    <message>
+        <source>Mono</source>
+        <translation>Mono</translation>
+    </message>
+</context>
+<context>
     <name>DlgOpenNetStream</name>
     <message>
         <source>Open Disc</source>
@@ -630,10 +661,6 @@
         <translation>Ungültige Blu-ray-Datei.</translation>
     </message>
     <message>
-        <source>Blu-ray playback is not available in this build.</source>
-        <translation>Die Blu-ray-Wiedergabe ist in dieser Version nicht verfügbar.</translation>
-    </message>
-    <message>
         <source>Clear</source>
         <translation>Leeren</translation>
     </message>
@@ -650,6 +677,30 @@
         <source>Ctrl+N</source>
         <comment>shortcut</comment>
         <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Add Subtitle</source>
+        <translation>Untertitel hinzufügen</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>Spur</translation>
+    </message>
+    <message>
+        <source>Select Subtitle</source>
+        <translation>Untertitel auswählen</translation>
+    </message>
+    <message>
+        <source>Subtitle Files</source>
+        <translation>Untertiteldateien</translation>
+    </message>
+    <message>
+        <source>Select Audio</source>
+        <translation>Audio auswählen</translation>
+    </message>
+    <message>
+        <source>Audio Files</source>
+        <translation>Audiodateien</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,37 @@
     </message>
 </context>
 <context>
+    <name>Audio_Channel_Choice</name>
+    <message>
+        <source>Stereo</source>
+        <translation>Stereo</translation>
+    </message>
+    <message>
+        <source>Reverse stereo</source>
+        <translation>Reverse stereo</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Dolby Surround</source>
+        <translation>Dolby Surround</translation>
+    </message>
+    <message>
+        <source>Headphones</source>
+        <translation>Headphones</translation>
+    </message>
+    <message>
+        <source>Mono</source>
+        <translation>Mono</translation>
+    </message>
+</context>
+<context>
     <name>DlgOpenNetStream</name>
     <message>
         <source>Open Disc</source>
@@ -630,10 +661,6 @@
         <translation>Invalid Blu-ray file.</translation>
     </message>
     <message>
-        <source>Blu-ray playback is not available in this build.</source>
-        <translation>Blu-ray playback is not available in this build.</translation>
-    </message>
-    <message>
         <source>Clear</source>
         <translation>Clear</translation>
     </message>
@@ -650,6 +677,30 @@
         <source>Ctrl+N</source>
         <comment>shortcut</comment>
         <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Add Subtitle</source>
+        <translation>Add Subtitle</translation>
+    </message>
+    <message>
+        <source>Track</source>
+        <translation>Track</translation>
+    </message>
+    <message>
+        <source>Select Subtitle</source>
+        <translation>Select Subtitle</translation>
+    </message>
+    <message>
+        <source>Subtitle Files</source>
+        <translation>Subtitle Files</translation>
+    </message>
+    <message>
+        <source>Select Audio</source>
+        <translation>Select Audio</translation>
+    </message>
+    <message>
+        <source>Audio Files</source>
+        <translation>Audio Files</translation>
     </message>
 </context>
 <context>
