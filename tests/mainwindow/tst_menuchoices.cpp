@@ -1,0 +1,99 @@
+// The texts of the track entries and the check rule of the fixed choice
+// menus, without an engine.
+#include "mainwindow/PictureMenus.h"
+#include "mainwindow/TrackMenus.h"
+#include "testenv.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <QtTest>
+
+class TestMenuChoices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void trackEntryText_data();
+    void trackEntryText();
+    void checkValue_data();
+    void checkValue();
+};
+
+void TestMenuChoices::trackEntryText_data()
+{
+    QTest::addColumn<QString>("strName");
+    QTest::addColumn<int>("nIndex");
+    QTest::addColumn<bool>("bDisc");
+    QTest::addColumn<QString>("strText");
+
+    // Positions count in the engine's list, its no-track entry included.
+    QTest::newRow("no-track entry") << "Disable" << 0 << false << "Disable";
+    QTest::newRow("no-track entry of another name") << "Off" << 0 << false << "Disable";
+    QTest::newRow("label and language") << "Track 1 - [English]" << 1 << false << "Track 1 - [English]";
+    QTest::newRow("position, not the engine's number")
+        << "Track 7 - [German]" << 2 << false << "Track 2 - [German]";
+    QTest::newRow("no separator") << "Stereo AAC" << 2 << false << "Track 2";
+    QTest::newRow("separator without blanks") << "Track 1-[English]" << 1 << false << "Track 1";
+    QTest::newRow("empty part kept") << "Track 3 -  - [French]" << 3 << false << "Track 3 - ";
+    QTest::newRow("only the second part") << "A - B - C" << 1 << false << "Track 1 - B";
+    QTest::newRow("disc: as named") << "Audio 2: AC-3 - [Japanese]" << 2 << true
+                                    << "Audio 2: AC-3 - [Japanese]";
+    QTest::newRow("disc: first entry as named") << "Disable" << 0 << true << "Disable";
+}
+
+void TestMenuChoices::trackEntryText()
+{
+    QFETCH(QString, strName);
+    QFETCH(int, nIndex);
+    QFETCH(bool, bDisc);
+    QFETCH(QString, strText);
+    QCOMPARE(TrackMenus::trackEntryText(strName, nIndex, bDisc), strText);
+}
+
+void TestMenuChoices::checkValue_data()
+{
+    QTest::addColumn<QString>("strValue");
+    QTest::addColumn<QString>("strChecked");
+
+    QTest::newRow("engine default") << ""
+                                    << "Default";
+    QTest::newRow("a listed value") << "4:3"
+                                    << "4:3";
+    QTest::newRow("a stored form") << "221:100"
+                                   << "2.21:1";
+    // Set by other means: the previous check stays.
+    QTest::newRow("unlisted value") << "5:4"
+                                    << "16:9";
+    QTest::newRow("compared exactly") << "16:9 "
+                                      << "16:9";
+}
+
+void TestMenuChoices::checkValue()
+{
+    QFETCH(QString, strValue);
+    QFETCH(QString, strChecked);
+
+    QMenu menu;
+    QActionGroup group(&menu);
+    const QList<QPair<QString, QString>> listEntries = {
+        {"Default", ""}, {"16:9", "16:9"}, {"4:3", "4:3"}, {"2.21:1", "221:100"}};
+    for (const auto& entry : listEntries) {
+        QAction* pAction = menu.addAction(entry.first);
+        pAction->setCheckable(true);
+        pAction->setData(entry.second);
+        group.addAction(pAction);
+    }
+    menu.actions().at(1)->setChecked(true);
+
+    PictureMenus::checkValue(&menu, strValue);
+    QStringList listChecked;
+    for (const QAction* pAction : menu.actions()) {
+        if (pAction->isChecked())
+            listChecked.append(pAction->text());
+    }
+    QCOMPARE(listChecked, QStringList{strChecked});
+}
+
+RH_TEST_MAIN(TestMenuChoices)
+#include "tst_menuchoices.moc"
