@@ -4,6 +4,7 @@
 #   ./dev.sh test                    install what is missing, build, run every test
 #   ./dev.sh build | deps | ts       build only | install packages only | refresh .ts files
 #   ./dev.sh fuzz [seconds] [target] run the libFuzzer targets (default 600 s each, all targets)
+#   ./dev.sh screenshots             the README's pictures, made under Xvfb into docs/screenshots
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -123,5 +124,6 @@ case "$cmd" in
     deps)  deps ;;
     ts)    deps; update_ts ;;
     fuzz)  deps "${FUZZ_PACKAGES[@]}"; fuzz "$@" ;;
-    *)     sed -n '2,6p' "$0"; exit 2 ;;
+    screenshots) deps; build; python3 "$ROOT/docs/screenshots.py" "$BUILD" "$ROOT/docs/screenshots" ;;
+    *)     sed -n '2,7p' "$0"; exit 2 ;;
 esac

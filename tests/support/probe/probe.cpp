@@ -24,6 +24,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
@@ -417,6 +418,28 @@ QJsonObject answer(const QJsonObject& req)
                 guard->trigger();
         });
         return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("text"), pEntry->text()}};
+    }
+    if (strOp == QLatin1String("actionRect")) {
+        // Where a menu's entry is on screen, in the menu bar or the open
+        // menu that holds it, so that a pointer can be sent there.
+        auto* pMenu = qobject_cast<QMenu*>(pObj);
+        if (!pMenu)
+            return error(QStringLiteral("not a menu"));
+        const QList<QWidget*> listHolders = pMenu->menuAction()->associatedWidgets();
+        for (QWidget* pHolder : listHolders) {
+            QRect rc;
+            if (auto* pBar = qobject_cast<QMenuBar*>(pHolder))
+                rc = pBar->actionGeometry(pMenu->menuAction());
+            else if (auto* pParentMenu = qobject_cast<QMenu*>(pHolder))
+                rc = pParentMenu->actionGeometry(pMenu->menuAction());
+            if (!pHolder->isVisible() || rc.isEmpty())
+                continue;
+            const QPoint ptGlobal = pHolder->mapToGlobal(rc.topLeft());
+            return QJsonObject{{QStringLiteral("ok"), true},     {QStringLiteral("x"), ptGlobal.x()},
+                               {QStringLiteral("y"), ptGlobal.y()}, {QStringLiteral("width"), rc.width()},
+                               {QStringLiteral("height"), rc.height()}};
+        }
+        return error(QStringLiteral("entry not on screen"));
     }
     if (strOp == QLatin1String("items")) {
         auto* pView = qobject_cast<QAbstractItemView*>(pObj);
