@@ -260,11 +260,18 @@ void TrackMenus::trackInfoChanged()
 {
     m_media.m_bHasVideo = buildTrackMenu(VlcVideoTrack, &m_pVideoGroup, SLOT(setVideoTrack()),
                                          SLOT(onVideoTrackMenuAboutToShow()));
+    // A Blu-ray brings its own tracks only; other media take files.
+    const bool bTakesFiles = !m_media.m_bDiscOpened || m_media.m_bDvd;
+    ui->menuAudio_Track->clear();
+    if (bTakesFiles) {
+        QAction* pAdd = ui->menuAudio_Track->addAction(MainWindow::tr("Add Audio"));
+        pAdd->setObjectName(QStringLiteral("actionAdd_Audio"));
+        connect(pAdd, SIGNAL(triggered()), m_pWindow, SLOT(onChooseAudio()));
+    }
     m_media.m_bHasAudio = buildTrackMenu(VlcAudioTrack, &m_pAudioGroup, SLOT(setAudioTrack()),
                                          SLOT(onAudioTrackMenuAboutToShow()));
-    // A Blu-ray brings its own subtitles only; other media take files.
     ui->menuSubtitle_Track->clear();
-    if (!m_media.m_bDiscOpened || m_media.m_bDvd) {
+    if (bTakesFiles) {
         QAction* pAdd = ui->menuSubtitle_Track->addAction(MainWindow::tr("Add Subtitle"));
         pAdd->setObjectName(QStringLiteral("actionAdd_Subtitle"));
         connect(pAdd, SIGNAL(triggered()), m_pWindow, SLOT(onChooseSubtitle()));
@@ -304,13 +311,13 @@ QString TrackMenus::trackEntryText(const QString& strName, int nIndex, bool bDis
     return MainWindow::tr("Track") + QStringLiteral(" %1 - %2").arg(nIndex).arg(listParts.at(1));
 }
 
-// The engine's list of one type into its menu (the subtitle menu keeps its
-// "Add Subtitle"); false for an empty list.
+// The engine's list of one type into its menu (the audio and subtitle menus
+// keep their entry that adds a file); false for an empty list.
 bool TrackMenus::buildTrackMenu(int nType, QActionGroup** ppGroup, const char* pszSetSlot,
                                 const char* pszCheckSlot)
 {
     QMenu* pMenu = trackMenu(nType);
-    if (nType != VlcSubtitleTrack)
+    if (nType == VlcVideoTrack)
         pMenu->clear();
     delete *ppGroup;
     *ppGroup = nullptr;

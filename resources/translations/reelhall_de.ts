@@ -702,6 +702,10 @@
         <source>Audio Files</source>
         <translation>Audiodateien</translation>
     </message>
+    <message>
+        <source>Add Audio</source>
+        <translation>Audio hinzufügen</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowBase</name>

@@ -702,6 +702,10 @@
         <source>Audio Files</source>
         <translation>Audio Files</translation>
     </message>
+    <message>
+        <source>Add Audio</source>
+        <translation>Add Audio</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowBase</name>

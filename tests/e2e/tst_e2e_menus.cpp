@@ -135,14 +135,9 @@ void TestE2eMenus::trackMenusReadAsNamed()
     rhtest::PlayerProcess& player = *m_pPlayer;
 
     const QStringList listAudio = textsOf(menu("menuAudio_Track"));
-    QCOMPARE(listAudio.size(), 3);
-    QCOMPARE(listAudio.at(0), QStringLiteral("Disable"));
-    QVERIFY2(listAudio.at(1).startsWith("Track 1 - ") && listAudio.at(1).contains("English"),
-             qPrintable(listAudio.join('|')));
-    QVERIFY2(listAudio.at(2).startsWith("Track 2 - ") && listAudio.at(2).contains("German"),
-             qPrintable(listAudio.join('|')));
+    QCOMPARE(listAudio, QStringList({"Add Audio", "Disable", "Track 1 - [English]", "Track 2 - [German]"}));
     // The engine plays the first track; its entry carries the check.
-    QCOMPARE(checkedOf(menu("menuAudio_Track")), listAudio.at(1));
+    QCOMPARE(checkedOf(menu("menuAudio_Track")), listAudio.at(2));
 
     const QStringList listSubtitles = textsOf(menu("menuSubtitle_Track"));
     QCOMPARE(listSubtitles,
@@ -231,19 +226,19 @@ void TestE2eMenus::choicesComeBackWhenTheFileIsOpenedAgain()
     startWithFile();
     const QStringList listAudio = textsOf(menu("menuAudio_Track"));
     const QStringList listSubtitles = textsOf(menu("menuSubtitle_Track"));
-    QCOMPARE(listAudio.size(), 3);
+    QCOMPARE(listAudio.size(), 4);
     QCOMPARE(listSubtitles.size(), 4);
-    QVERIFY(choose("menuAudio_Track", listAudio.at(2)));
+    QVERIFY(choose("menuAudio_Track", listAudio.at(3)));
     QVERIFY(choose("menuSubtitle_Track", listSubtitles.at(2)));
     QVERIFY(choose("menuAudio_Channel", "Left"));
-    QVERIFY(e2e::waitUntil([&] { return checkedOf(menu("menuAudio_Track")) == listAudio.at(2); }));
+    QVERIFY(e2e::waitUntil([&] { return checkedOf(menu("menuAudio_Track")) == listAudio.at(3); }));
     QVERIFY(e2e::waitUntil([&] { return checkedOf(menu("menuSubtitle_Track")) == listSubtitles.at(2); }));
 
     // Closed and started again with the same path: the list file brings the
     // choices back.
     QVERIFY(m_pPlayer->quit(e2e::kQuitTimeoutMs));
     startWithFile();
-    QVERIFY2(e2e::waitUntil([&] { return checkedOf(menu("menuAudio_Track")) == listAudio.at(2); }),
+    QVERIFY2(e2e::waitUntil([&] { return checkedOf(menu("menuAudio_Track")) == listAudio.at(3); }),
              qPrintable(checkedOf(menu("menuAudio_Track"))));
     QVERIFY2(e2e::waitUntil([&] { return checkedOf(menu("menuSubtitle_Track")) == listSubtitles.at(2); }),
              qPrintable(checkedOf(menu("menuSubtitle_Track"))));

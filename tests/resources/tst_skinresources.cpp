@@ -626,6 +626,9 @@ void TestSkinResources::germanTranslationComplete()
     const auto isShortcutEntry = [&setDisambiguated](const TsMessage& message) {
         if (message.strComment == QLatin1String("shortcut"))
             return true;
+        // The engine's stereo modes ("Left", "Right") are names, never keys.
+        if (message.strContext == QLatin1String("Audio_Channel_Choice"))
+            return false;
         return message.strComment.isEmpty() && isShortcutText(message.strSource) &&
                !setDisambiguated.contains(message.strContext + QLatin1Char('|') + message.strSource);
     };
