@@ -159,7 +159,7 @@ def main():
         player = Player(build, env, os.path.join(runtime, 'probe.sock'))
         player.start(video)
         player.wait_state(4)
-        player.wait(lambda: len(player.request(op='showMenu', name='menuAudio_Track').get('entries', [])) >= 3)
+        player.wait(lambda: len(player.request(op='showMenu', name='menuAudio_Track').get('entries', [])) >= 5)
         # A window of a common size in the middle of the screen, the pointer
         # out of the way.
         xenv = dict(os.environ, DISPLAY=display)

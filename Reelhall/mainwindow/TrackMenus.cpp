@@ -267,6 +267,7 @@ void TrackMenus::trackInfoChanged()
         QAction* pAdd = ui->menuAudio_Track->addAction(MainWindow::tr("Add Audio"));
         pAdd->setObjectName(QStringLiteral("actionAdd_Audio"));
         connect(pAdd, SIGNAL(triggered()), m_pWindow, SLOT(onChooseAudio()));
+        ui->menuAudio_Track->addSeparator();
     }
     m_media.m_bHasAudio = buildTrackMenu(VlcAudioTrack, &m_pAudioGroup, SLOT(setAudioTrack()),
                                          SLOT(onAudioTrackMenuAboutToShow()));
@@ -275,6 +276,7 @@ void TrackMenus::trackInfoChanged()
         QAction* pAdd = ui->menuSubtitle_Track->addAction(MainWindow::tr("Add Subtitle"));
         pAdd->setObjectName(QStringLiteral("actionAdd_Subtitle"));
         connect(pAdd, SIGNAL(triggered()), m_pWindow, SLOT(onChooseSubtitle()));
+        ui->menuSubtitle_Track->addSeparator();
     }
     m_media.m_bHasSubtitle = buildTrackMenu(VlcSubtitleTrack, &m_pSubtitleGroup, SLOT(setSubtitleTrack()),
                                             SLOT(onSubtitleTrackMenuAboutToShow()));

@@ -42,8 +42,10 @@ QList<MenuEntry> entriesOf(const QJsonObject& menu)
 QStringList textsOf(const QList<MenuEntry>& list)
 {
     QStringList listTexts;
-    for (const MenuEntry& entry : list)
-        listTexts.append(entry.strText);
+    for (const MenuEntry& entry : list) {
+        if (!entry.bSeparator)
+            listTexts.append(entry.strText);
+    }
     return listTexts;
 }
 
@@ -119,7 +121,7 @@ void TestE2eMenus::startWithFile()
     QVERIFY2(e2e::waitForState(*m_pPlayer, {PlayerState::Started}),
              qPrintable(e2e::engineLog(*m_pPlayer).text()));
     // The tracks are listed once the engine knows the streams.
-    QVERIFY(e2e::waitUntil([this] { return menu("menuSubtitle_Track").size() >= 4; }));
+    QVERIFY(e2e::waitUntil([this] { return textsOf(menu("menuSubtitle_Track")).size() >= 4; }));
 }
 
 bool TestE2eMenus::choose(const QString& strMenu, const QString& strText)
