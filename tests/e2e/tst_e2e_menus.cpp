@@ -325,6 +325,12 @@ void TestE2eMenus::fullScreenPanelFollowsThePointer()
     QVERIFY(e2e::isVisible(player, "FormControlPanel/btnRestore"));
     QVERIFY(movePointer(rcScreen.center().x(), rcScreen.top() + 40));
     QVERIFY(e2e::waitUntil([&] { return !e2e::isVisible(player, "FormControlPanel"); }));
+    // At rest over the video the pointer hides; a move brings it back.
+    QVERIFY(e2e::waitUntil(
+        [&] { return player.get("videoWidget").value("cursorShape").toInt() == int(Qt::BlankCursor); }));
+    QVERIFY(movePointer(rcScreen.center().x() + 10, rcScreen.top() + 60));
+    QVERIFY(e2e::waitUntil(
+        [&] { return player.get("videoWidget").value("cursorShape").toInt() != int(Qt::BlankCursor); }));
 
     // Back through the panel's own button: window and video where they were.
     QVERIFY(movePointer(rcScreen.center().x(), rcScreen.bottom()));

@@ -183,6 +183,7 @@ QJsonObject describe(QObject* pObj)
     o.insert(QStringLiteral("globalY"), ptGlobal.y());
     o.insert(QStringLiteral("accessibleName"), pWidget->accessibleName());
     o.insert(QStringLiteral("window"), pWidget->window()->objectName());
+    o.insert(QStringLiteral("cursorShape"), static_cast<int>(pWidget->cursor().shape()));
     if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
         o.insert(QStringLiteral("text"), pLabel->text());
     else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
@@ -435,8 +436,10 @@ QJsonObject answer(const QJsonObject& req)
             if (!pHolder->isVisible() || rc.isEmpty())
                 continue;
             const QPoint ptGlobal = pHolder->mapToGlobal(rc.topLeft());
-            return QJsonObject{{QStringLiteral("ok"), true},     {QStringLiteral("x"), ptGlobal.x()},
-                               {QStringLiteral("y"), ptGlobal.y()}, {QStringLiteral("width"), rc.width()},
+            return QJsonObject{{QStringLiteral("ok"), true},
+                               {QStringLiteral("x"), ptGlobal.x()},
+                               {QStringLiteral("y"), ptGlobal.y()},
+                               {QStringLiteral("width"), rc.width()},
                                {QStringLiteral("height"), rc.height()}};
         }
         return error(QStringLiteral("entry not on screen"));
