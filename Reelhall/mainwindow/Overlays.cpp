@@ -160,10 +160,9 @@ bool Overlays::isPauseIconShown() const
     return m_pPauseIcon->isVisible();
 }
 
+// Also while hidden (a minimised window): it shows again where the video is.
 void Overlays::movePauseIcon()
 {
-    if (!m_pPauseIcon->isVisible() && m_pPauseIcon->kind() != IconShowDlg::KindPause)
-        return;
     const QPoint ptCentre = IconShowDlg::centrePoint(ui->videoWidget);
     m_pPauseIcon->move(ptCentre - QPoint(m_pPauseIcon->width() / 2, m_pPauseIcon->height() / 2));
 }
