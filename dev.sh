@@ -4,6 +4,7 @@
 #   ./dev.sh test                    install what is missing, build, run every test
 #   ./dev.sh build | deps | ts       build only | install packages only | refresh .ts files
 #   ./dev.sh fuzz [seconds] [target] run the libFuzzer targets (default 600 s each, all targets)
+#   ./dev.sh format-check            every source against .clang-format
 #   ./dev.sh screenshots             the README's pictures, made under Xvfb into docs/screenshots
 set -euo pipefail
 
@@ -107,6 +108,21 @@ fuzz() {
     done
 }
 
+# Every C and C++ source of the project against .clang-format.
+source_files() {
+    if git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git -C "$ROOT" ls-files -z '*.cpp' '*.h' '*.c'
+    else
+        (cd "$ROOT" && find Companions EngineModules Reelhall Tools tests bench \
+            -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0)
+    fi
+}
+
+format_check() {
+    cd "$ROOT"
+    source_files | xargs -0 clang-format --dry-run -Werror
+}
+
 update_ts() {
     local lupdate
     lupdate="$(command -v lupdate || echo /usr/lib/qt5/bin/lupdate)"
@@ -124,6 +140,7 @@ case "$cmd" in
     deps)  deps ;;
     ts)    deps; update_ts ;;
     fuzz)  deps "${FUZZ_PACKAGES[@]}"; fuzz "$@" ;;
+    format-check) deps; format_check ;;
     screenshots) deps; build; python3 "$ROOT/docs/screenshots.py" "$BUILD" "$ROOT/docs/screenshots" ;;
-    *)     sed -n '2,7p' "$0"; exit 2 ;;
+    *)     sed -n '2,8p' "$0"; exit 2 ;;
 esac

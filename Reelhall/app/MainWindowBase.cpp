@@ -3,8 +3,8 @@
 #include "Log.h"
 #include "NyMessageBox.h"
 #include "NyProductInfo.h"
-#include "mainwindow/MainWindow.h"
 #include "app/SignalClose.h"
+#include "mainwindow/MainWindow.h"
 #include "ui_MainWindowBase.h"
 
 #include <QCloseEvent>

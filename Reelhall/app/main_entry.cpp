@@ -9,11 +9,11 @@
 #include "app/AppFont.h"
 #include "app/CrashReporter.h"
 #include "app/MainWindowBase.h"
+#include "app/SignalClose.h"
 #include "app/SplashArgs.h"
 #include "app/StartupArgs.h"
 #include "handover/HandOver.h"
 #include "mainwindow/MainWindow.h"
-#include "app/SignalClose.h"
 
 #include <QApplication>
 #include <QDir>

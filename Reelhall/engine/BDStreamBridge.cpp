@@ -77,8 +77,8 @@ int m2tsRead(M2tsReader* pReader, void* pBuffer, int nSize)
     BDStreamRecord* pRecord = recordOf(pReader);
     const int nResult = pRecord->pSession->readFile(pRecord->pFile, pBuffer, nSize);
     if (nResult <= 0) {
-        Log("fs", 1, "read m2ts %p fail %lld %lld", static_cast<void*>(pReader), static_cast<long long>(nSize),
-            static_cast<long long>(nResult));
+        Log("fs", 1, "read m2ts %p fail %lld %lld", static_cast<void*>(pReader),
+            static_cast<long long>(nSize), static_cast<long long>(nResult));
         storeFailedReads(++g_nFailedReads);
     } else if (g_nFailedReads.load() != 0) {
         g_nFailedReads = 0;

@@ -151,6 +151,8 @@ void QVlcPlayer::applyMute(bool bMute)
     if (!m_pMediaPlayer)
         return;
     libvlc_audio_set_mute(m_pMediaPlayer, bMute ? 1 : 0);
+    // An output between two streams drops the request above.
+    vlcinternal::setOutputMute(m_pMediaPlayer, bMute);
     // A stop ends the audio output; the next one starts with the media
     // player's own "mute" value, so that must say the same.
     vlcinternal::setPlayerBool(m_pMediaPlayer, "mute", bMute);

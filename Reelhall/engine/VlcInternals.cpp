@@ -204,6 +204,17 @@ bool audioStreamActive(libvlc_media_player_t* pPlayer)
     return bActive;
 }
 
+void setOutputMute(libvlc_media_player_t* pPlayer, bool bMute)
+{
+    if (!pPlayer)
+        return;
+    vlc_object_t* pOutput = holdChild(playerObject(pPlayer), "audio output");
+    if (!pOutput)
+        return;
+    var_SetBool(pOutput, "mute", bMute);
+    vlc_object_release(pOutput);
+}
+
 void setDeinterlace(libvlc_media_player_t* pPlayer, bool bEnable, const QByteArray& baMode)
 {
     if (!pPlayer)

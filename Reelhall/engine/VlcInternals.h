@@ -57,6 +57,9 @@ bool setPlayerString(libvlc_media_player_t* pPlayer, const char* strName, const 
 bool setPlayerBool(libvlc_media_player_t* pPlayer, const char* strName, bool bValue);
 // Whether the media player's audio output is playing a stream now.
 bool audioStreamActive(libvlc_media_player_t* pPlayer);
+// The audio output's own mute value. Between streams the output drops mute
+// requests and starts the next stream with this value.
+void setOutputMute(libvlc_media_player_t* pPlayer, bool bMute);
 
 // Deinterlacing on the media player and on every video output it has now:
 // off, or with baMode for the pictures the decoder flags as interlaced only

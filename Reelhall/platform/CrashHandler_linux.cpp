@@ -1,4 +1,5 @@
 #include "CrashHandler.h"
+
 #include "ElfSymbols.h"
 #include "FaultText.h"
 #include "Minidump.h"

@@ -1,5 +1,6 @@
-#include "CrashHandler.h"
 #include "Eject.h"
+
+#include "CrashHandler.h"
 #include "Log.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,5 @@
 #include "ElfSymbols.h"
+
 #include "ProcMaps.h"
 
 #include <elf.h>
@@ -48,8 +49,8 @@ uint64_t gnuHashSymbolCount(const ProcMaps& maps, uint64_t nTable)
 
 // The image's ELF header and program headers, and the difference between its
 // addresses in memory and in the file's layout.
-bool imageHeaders(const ProcMaps& maps, uint64_t nBase, const Elf64_Ehdr*& pHeader, const Elf64_Phdr*& pPrograms,
-                  uint64_t& nBias)
+bool imageHeaders(const ProcMaps& maps, uint64_t nBase, const Elf64_Ehdr*& pHeader,
+                  const Elf64_Phdr*& pPrograms, uint64_t& nBias)
 {
     pHeader = readable<Elf64_Ehdr>(maps, nBase);
     if (!pHeader || pHeader->e_ident[EI_MAG0] != ELFMAG0 || pHeader->e_ident[EI_MAG1] != ELFMAG1 ||

@@ -1,5 +1,6 @@
-#include "CrashHandler.h"
 #include "GlRenderer.h"
+
+#include "CrashHandler.h"
 #include "Log.h"
 
 #include <QCoreApplication>

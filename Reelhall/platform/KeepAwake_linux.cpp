@@ -1,4 +1,5 @@
 #include "KeepAwake.h"
+
 #include "Log.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
-#include "ElfSymbols.h"
 #include "Minidump.h"
+
+#include "ElfSymbols.h"
 #include "MinidumpRecords.h"
 #include "ProcMaps.h"
 

@@ -1,5 +1,6 @@
-#include "MountTable.h"
 #include "OpticalDrives.h"
+
+#include "MountTable.h"
 #include "VolumeId.h"
 
 #include <QDir>

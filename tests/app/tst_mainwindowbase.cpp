@@ -2,9 +2,9 @@
 // pause icon upkeep and bringing a window to the front.
 #include "NyProductInfo.h"
 #include "app/MainWindowBase.h"
+#include "app/SignalClose.h"
 #include "engine/PlayerState.h"
 #include "mainwindow/MainWindow.h"
-#include "app/SignalClose.h"
 #include "testenv.h"
 
 #include <QAbstractButton>

@@ -43,7 +43,7 @@ public:
     QList<int> listFaultThreadIds;
     QString strStandardOutput;
     QString strStandardError;
-    QByteArray report; // what the box was given; empty when it was not started
+    QByteArray report;   // what the box was given; empty when it was not started
     QByteArray boxFiles; // the open file numbers the box started with
 
 private:

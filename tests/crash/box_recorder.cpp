@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-
 #include <dirent.h>
+#include <string>
 
 int main(int argc, char** argv)
 {

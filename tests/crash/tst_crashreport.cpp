@@ -27,8 +27,8 @@ QByteArray buildIdOf(const QString& strFile)
     QProcess readelf;
     readelf.start(QStringLiteral("readelf"), {QStringLiteral("-n"), strFile});
     readelf.waitForFinished(30000);
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Build ID: ([0-9a-f]+)")).match(QString::fromLatin1(readelf.readAll()));
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Build ID: ([0-9a-f]+)"))
+                                              .match(QString::fromLatin1(readelf.readAll()));
     return match.captured(1).toLatin1();
 }
 

@@ -44,8 +44,7 @@ void noteWrite(const char* strName)
         g_strReport += std::string(strName ? strName : "?") + strNew + '\n';
 }
 
-template <typename Fn>
-Fn realFunction(const char* strName)
+template <typename Fn> Fn realFunction(const char* strName)
 {
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, strName));
 }

@@ -159,7 +159,7 @@ void TestEngineControls::snapshotFormats()
         QVERIFY(bConverted);
         QVERIFY(baData.startsWith("BM"));
     }
-    
+
     // Paused, the picture shown is taken as well.
     m_pPlayer->pause();
     QTRY_COMPARE_WITH_TIMEOUT(m_pPlayer->playerState(), PlayerState::Paused, 5000);

@@ -93,7 +93,8 @@ void TestKvbdEnds::everyTitlePlaysToItsEnd()
     connect(pPlayer, &QVlcPlayer::lengthChanged, this, [&](float f) { listLengths << f; });
     connect(pPlayer, &QVlcPlayer::timeChanged, this, [&](float f) { fLastTime = qMax(fLastTime, f); });
     QVERIFY(m_pFixture->openDisc(bImage ? strDisc : strDisc + QLatin1Char('/'), bBDAV));
-    QVERIFY2(kvbdtest::waitUntil([&] { return states.contains(PlayerState::Started); }, 30000), qPrintable(states.text()));
+    QVERIFY2(kvbdtest::waitUntil([&] { return states.contains(PlayerState::Started); }, 30000),
+             qPrintable(states.text()));
     if (kvbdtest::engineTitle(pPlayer) != title) {
         QVERIFY(kvbdtest::waitUntil([&] { return pPlayer->titleCount() > title; }, 10000));
         listLengths.clear();

@@ -148,20 +148,26 @@ void TestKvbdFaults::damagedDiscs()
     // is fine, a crash or a hang is not.
     const bool bSettled = kvbdtest::waitUntil(
         [&] {
-            return spyError.count() > 0 || spyEnded.count() > 0 || states.contains(PlayerState::Ended) || states.contains(PlayerState::Started);
+            return spyError.count() > 0 || spyEnded.count() > 0 || states.contains(PlayerState::Ended) ||
+                   states.contains(PlayerState::Started);
         },
         30000);
     QVERIFY2(bSettled, qPrintable(states.text()));
     if (damage == QLatin1String("nosession") || damage == QLatin1String("unreadable")) {
-        QVERIFY2(kvbdtest::waitUntil([&] { return spyError.count() > 0 && pPlayer->playerState() == PlayerState::Idle; }, 10000),
-                 qPrintable(states.text()));
+        QVERIFY2(
+            kvbdtest::waitUntil(
+                [&] { return spyError.count() > 0 && pPlayer->playerState() == PlayerState::Idle; }, 10000),
+            qPrintable(states.text()));
     }
     if (states.contains(PlayerState::Started)) {
         // Whatever plays of it ends or fails in its own time.
-        QVERIFY2(
-            kvbdtest::waitUntil(
-                [&] { return spyError.count() > 0 || spyEnded.count() > 0 || pPlayer->playerState() == PlayerState::Ended; }, 30000),
-            qPrintable(states.text()));
+        QVERIFY2(kvbdtest::waitUntil(
+                     [&] {
+                         return spyError.count() > 0 || spyEnded.count() > 0 ||
+                                pPlayer->playerState() == PlayerState::Ended;
+                     },
+                     30000),
+                 qPrintable(states.text()));
     }
     QElapsedTimer timer;
     timer.start();

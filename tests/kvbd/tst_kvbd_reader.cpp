@@ -253,11 +253,20 @@ void TestKvbdReader::failedReadsInARow()
     enginetest::StateLog states(pPlayer);
     QVERIFY(m_pFixture->openDisc(strDisc + QLatin1Char('/'), true));
     QVERIFY2(kvbdtest::waitUntil(
-                 [&] { return spyEnded.count() > 0 || spyError.count() > 0 || states.contains(PlayerState::Ended); }, 40000),
+                 [&] {
+                     return spyEnded.count() > 0 || spyError.count() > 0 ||
+                            states.contains(PlayerState::Ended);
+                 },
+                 40000),
              qPrintable(states.text()));
     if (stops) {
         QVERIFY2(spyEnded.isEmpty(), "the title played on to its end");
-        QVERIFY(kvbdtest::waitUntil([&] { return pPlayer->playerState() == PlayerState::Idle || pPlayer->playerState() == PlayerState::Ended; }, 10000));
+        QVERIFY(kvbdtest::waitUntil(
+            [&] {
+                return pPlayer->playerState() == PlayerState::Idle ||
+                       pPlayer->playerState() == PlayerState::Ended;
+            },
+            10000));
         QCOMPARE(storedFailures(), 500);
     } else {
         QCOMPARE(spyError.count(), 0);

@@ -68,7 +68,8 @@ bool TestKvbdTitles::openAndStart(const QString& strRoot, bool bBDAV)
         return false;
     }
     const bool bPlaying = kvbdtest::waitUntil([&] { return states.contains(PlayerState::Started); }, 30000) &&
-                          (m_pPlayer->playerState() == PlayerState::Started || m_pPlayer->playerState() == PlayerState::Playing);
+                          (m_pPlayer->playerState() == PlayerState::Started ||
+                           m_pPlayer->playerState() == PlayerState::Playing);
     if (!bPlaying) {
         qWarning("%s did not start: %s", qPrintable(strRoot), qPrintable(states.text()));
         return false;

@@ -19,11 +19,13 @@ public:
     {
         QStyleOptionSlider opt;
         initStyleOption(&opt);
-        const QRect rcGroove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
-        const QRect rcHandle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+        const QRect rcGroove =
+            style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+        const QRect rcHandle =
+            style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
         const int nSpan = rcGroove.width() - rcHandle.width();
-        const int nX = rcGroove.x() + QStyle::sliderPositionFromValue(minimum(), maximum(), nValue, nSpan)
-                       + rcHandle.width() / 2;
+        const int nX = rcGroove.x() + QStyle::sliderPositionFromValue(minimum(), maximum(), nValue, nSpan) +
+                       rcHandle.width() / 2;
         return QPoint(nX, rcGroove.center().y());
     }
 
@@ -38,8 +40,7 @@ public:
 void sendMouse(QWidget* pWidget, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, pos, pWidget->mapToGlobal(pos),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(pWidget, &event);
 }
 
@@ -210,8 +211,8 @@ void TestSeekingBar::keysAndWheel_data()
     QTest::addColumn<int>("nUsableMin");
     QTest::addColumn<int>("nUsableMax");
     QTest::addColumn<int>("nStart");
-    QTest::addColumn<int>("nKey");          // 0: wheel
-    QTest::addColumn<int>("nWheelSteps");   // positive: up
+    QTest::addColumn<int>("nKey");        // 0: wheel
+    QTest::addColumn<int>("nWheelSteps"); // positive: up
     QTest::addColumn<int>("nExpected");
 
     QTest::newRow("right, no limit") << -1 << -1 << 50 << int(Qt::Key_Right) << 0 << 51;
@@ -242,8 +243,8 @@ void TestSeekingBar::keysAndWheel()
         QTest::keyClick(&fix.bar, Qt::Key(nKey));
     } else {
         const QPoint pos = fix.bar.rect().center();
-        QWheelEvent event(pos, fix.bar.mapToGlobal(pos), QPoint(), QPoint(0, 120 * nWheelSteps),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(pos, fix.bar.mapToGlobal(pos), QPoint(), QPoint(0, 120 * nWheelSteps), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&fix.bar, &event);
     }
     QCOMPARE(fix.bar.value(), nExpected);
@@ -268,7 +269,7 @@ void TestSeekingBar::programmaticValueIgnoresLimit()
 
 void TestSeekingBar::limitLifted_data()
 {
-    QTest::addColumn<int>("nStep");   // what lifts the limit
+    QTest::addColumn<int>("nStep"); // what lifts the limit
 
     QTest::newRow("usable equal to range") << 0;
     QTest::newRow("usable wider than range") << 1;
@@ -313,7 +314,7 @@ void TestSeekingBar::limitLifted()
 
 void TestSeekingBar::limitFollowsRange_data()
 {
-    QTest::addColumn<int>("nRangeMin");   // the slider's range changes to this
+    QTest::addColumn<int>("nRangeMin"); // the slider's range changes to this
     QTest::addColumn<int>("nRangeMax");
     QTest::addColumn<bool>("bLimited");
     QTest::addColumn<int>("nUsableMin"); // reported for the new range

@@ -71,7 +71,8 @@ private slots:
             player.setEnvironmentValue(QStringLiteral("QT_XCB_GL_INTEGRATION"), userChoice);
         QVERIFY2(player.start({strVideo}, e2e::kStartTimeoutMs), "the player did not come up");
         // Playing, with the video output chosen from the renderer's answer.
-        QVERIFY2(e2e::waitForState(player, {PlayerState::Started}), qPrintable(e2e::engineLog(player).text()));
+        QVERIFY2(e2e::waitForState(player, {PlayerState::Started}),
+                 qPrintable(e2e::engineLog(player).text()));
         // This player's own answer, not one an earlier player logged.
         QVERIFY(e2e::waitUntil(
             [nAsked]() { return e2e::logText().count(QLatin1String("OpenGL renderer: \"")) > nAsked; }));

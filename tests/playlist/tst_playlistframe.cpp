@@ -79,8 +79,8 @@ void TestPlayListFrame::init()
 
 void TestPlayListFrame::childrenNamed()
 {
-    for (const char* szName : {"btnPlayListAdd", "btnPlayListRemove", "btnPlayListClear", "btnPlayListOpenDisc",
-                               "btnPlayListStopDisc"}) {
+    for (const char* szName : {"btnPlayListAdd", "btnPlayListRemove", "btnPlayListClear",
+                               "btnPlayListOpenDisc", "btnPlayListStopDisc"}) {
         auto* pButton = m_pFrame->findChild<QToolButton*>(QLatin1String(szName));
         QVERIFY2(pButton, szName);
         QVERIFY2(!pButton->toolTip().isEmpty(), szName);
@@ -94,10 +94,10 @@ void TestPlayListFrame::childrenNamed()
 
 void TestPlayListFrame::activation_data()
 {
-    QTest::addColumn<QList<int>>("listRows");   // path of rows from the top
+    QTest::addColumn<QList<int>>("listRows"); // path of rows from the top
     QTest::addColumn<bool>("bKeyboard");
     QTest::addColumn<QString>("strPath");
-    QTest::addColumn<int>("nTitle");     // -2: a plain playmedia is expected
+    QTest::addColumn<int>("nTitle"); // -2: a plain playmedia is expected
     QTest::addColumn<int>("nChapter");
 
     QTest::newRow("file") << QList<int>{0} << false << c_strFile << -2 << -2;

@@ -30,7 +30,8 @@ void fill(const QStringList& listItems)
     }
 }
 
-QVlcTitleInfo* makeTitle(int nId, const QString& strName, bool bMenu, const QList<QPair<int, QString>>& listChapters)
+QVlcTitleInfo* makeTitle(int nId, const QString& strName, bool bMenu,
+                         const QList<QPair<int, QString>>& listChapters)
 {
     auto* pTitle = new QVlcTitleInfo;
     pTitle->m_nId = nId;
@@ -100,7 +101,7 @@ void TestPlayListModel::nextPath_data()
     QTest::addColumn<QString>("strCurrent");
     QTest::addColumn<int>("nMode");
     QTest::addColumn<int>("nStep");
-    QTest::addColumn<bool>("bTitles");   // titles shown under the current disc
+    QTest::addColumn<bool>("bTitles"); // titles shown under the current disc
     QTest::addColumn<QString>("strExpected");
 
     const QString a = QStringLiteral("/m/a.mkv");
@@ -122,7 +123,8 @@ void TestPlayListModel::nextPath_data()
     QTest::newRow("first, back does not wrap") << abc << a << 0 << -1 << false << QString();
     QTest::newRow("disc is a candidate") << QStringList{a, disc, b} << a << 0 << 1 << false << disc;
     QTest::newRow("titles are not candidates") << QStringList{a, disc, b} << disc << 0 << 1 << true << b;
-    QTest::newRow("titles are not candidates, back") << QStringList{a, disc, b} << disc << 0 << -1 << true << a;
+    QTest::newRow("titles are not candidates, back")
+        << QStringList{a, disc, b} << disc << 0 << -1 << true << a;
     QTest::newRow("single, middle") << abc << b << 2 << 1 << false << QString();
     QTest::newRow("single, no current") << abc << QString() << 2 << 1 << false << QString();
     QTest::newRow("single, back") << abc << b << 2 << -1 << false << QString();
@@ -160,8 +162,9 @@ void TestPlayListModel::nextPath()
 
 void TestPlayListModel::randomNeverRepeatsCurrent()
 {
-    const QStringList listItems{QStringLiteral("/v/1.mkv"), QStringLiteral("/v/2.mkv"), QStringLiteral("/v/3.mkv"),
-                                QStringLiteral("/v/4.mkv"), QStringLiteral("/media/BD/")};
+    const QStringList listItems{QStringLiteral("/v/1.mkv"), QStringLiteral("/v/2.mkv"),
+                                QStringLiteral("/v/3.mkv"), QStringLiteral("/v/4.mkv"),
+                                QStringLiteral("/media/BD/")};
     fill(listItems);
     manage()->setPlayMode(PlayListModelManage::ModeRandom);
     QSet<QString> setSeen;
@@ -225,15 +228,18 @@ void TestPlayListModel::addingFilesAndDiscs()
     manage()->onAddDiscPlaylistData(QStringLiteral("/media/user/MY_DISC/"));
     manage()->onAddRecentPlayListMediaData(QString(), true);
 
-    QCOMPARE(manage()->paths(), (QStringList{a, QStringLiteral("/m/movie.mkv"), QStringLiteral("http://example.org/live/"),
-                                             QStringLiteral("/media/user/MY_DISC/")}));
+    QCOMPARE(manage()->paths(),
+             (QStringList{a, QStringLiteral("/m/movie.mkv"), QStringLiteral("http://example.org/live/"),
+                          QStringLiteral("/media/user/MY_DISC/")}));
     QCOMPARE(manage()->currentPath(), QStringLiteral("/media/user/MY_DISC/"));
     QCOMPARE(spyCurrent.count(), 4);
     QCOMPARE(manage()->kindOfPath(a), int(PlayListModelManage::KindFile));
-    QCOMPARE(manage()->kindOfPath(QStringLiteral("/media/user/MY_DISC/")), int(PlayListModelManage::KindDisc));
+    QCOMPARE(manage()->kindOfPath(QStringLiteral("/media/user/MY_DISC/")),
+             int(PlayListModelManage::KindDisc));
     QCOMPARE(manage()->kindOfPath(QStringLiteral("/nowhere")), -1);
     QCOMPARE(topItem(a)->text(), QStringLiteral("Movie.mkv"));
-    QCOMPARE(topItem(QStringLiteral("http://example.org/live/"))->text(), QStringLiteral("http://example.org/live/"));
+    QCOMPARE(topItem(QStringLiteral("http://example.org/live/"))->text(),
+             QStringLiteral("http://example.org/live/"));
     QCOMPARE(topItem(QStringLiteral("/media/user/MY_DISC/"))->text(), QStringLiteral("MY_DISC"));
 
     // Adding from the panel keeps the current item.
@@ -255,8 +261,9 @@ void TestPlayListModel::itemsAndModeWritten()
 {
     fill({QStringLiteral("/m/x.mkv"), QStringLiteral("/media/BD/"), QStringLiteral("/m/y.mkv")});
     manage()->setPlayMode(PlayListModelManage::ModeSingle);
-    QCOMPARE(setting("PlayList/Items").toStringList(),
-             (QStringList{QStringLiteral("/m/x.mkv"), QStringLiteral("/media/BD/"), QStringLiteral("/m/y.mkv")}));
+    QCOMPARE(
+        setting("PlayList/Items").toStringList(),
+        (QStringList{QStringLiteral("/m/x.mkv"), QStringLiteral("/media/BD/"), QStringLiteral("/m/y.mkv")}));
     QCOMPARE(setting("PlayList/Discs").toStringList(), QStringList{QStringLiteral("/media/BD/")});
     QCOMPARE(setting("PlayList/Mode").toInt(), 2);
 
@@ -281,13 +288,15 @@ void TestPlayListModel::loadedFromSettings()
     pSettings->setApplicationParam(QStringLiteral("PlayList/Items"),
                                    QStringList{strMissing, QStringLiteral("/media/DVD/"), QString(),
                                                QStringLiteral("/m/z.mkv"), strMissing});
-    pSettings->setApplicationParam(QStringLiteral("PlayList/Discs"),
-                                   QStringList{QStringLiteral("/media/DVD/"), QStringLiteral("/not/listed/")});
+    pSettings->setApplicationParam(
+        QStringLiteral("PlayList/Discs"),
+        QStringList{QStringLiteral("/media/DVD/"), QStringLiteral("/not/listed/")});
     pSettings->setApplicationParam(QStringLiteral("PlayList/Mode"), 1);
     manage()->reloadFromSettings();
 
     // A file that no longer exists stays listed; blanks and repeats do not.
-    QCOMPARE(manage()->paths(), (QStringList{strMissing, QStringLiteral("/media/DVD/"), QStringLiteral("/m/z.mkv")}));
+    QCOMPARE(manage()->paths(),
+             (QStringList{strMissing, QStringLiteral("/media/DVD/"), QStringLiteral("/m/z.mkv")}));
     QCOMPARE(manage()->kindOfPath(strMissing), int(PlayListModelManage::KindFile));
     QCOMPARE(manage()->kindOfPath(QStringLiteral("/media/DVD/")), int(PlayListModelManage::KindDisc));
     QCOMPARE(manage()->playMode(), 1);
@@ -304,13 +313,18 @@ void TestPlayListModel::titlesUnderDisc()
     fill({QStringLiteral("/m/a.mkv"), disc});
     QSignalSpy spyTitles(manage(), SIGNAL(titlesChanged(QString)));
     showDiscTitles();
-    showDiscTitles();   // shown again: replaced, not doubled
+    showDiscTitles(); // shown again: replaced, not doubled
     QCOMPARE(spyTitles.count(), 2);
     QCOMPARE(spyTitles.last().at(0).toString(), disc);
 
     QStandardItem* pDisc = topItem(disc);
-    QCOMPARE(pDisc->rowCount(), 2);   // the menu title is skipped
-    struct Expected { int nId; const char* szName; QList<QPair<int, QString>> listChapters; };
+    QCOMPARE(pDisc->rowCount(), 2); // the menu title is skipped
+    struct Expected
+    {
+        int nId;
+        const char* szName;
+        QList<QPair<int, QString>> listChapters;
+    };
     const QList<Expected> listExpected{
         {1, "1. 00:10:00", {{0, QStringLiteral("1. 00:00:00")}, {1, QStringLiteral("2. 00:04:00")}}},
         {2, "2. 00:01:30", {}}};
@@ -324,7 +338,8 @@ void TestPlayListModel::titlesUnderDisc()
         for (int nChapter = 0; nChapter < pTitle->rowCount(); ++nChapter) {
             const QStandardItem* pChapter = pTitle->child(nChapter);
             QCOMPARE(pChapter->text(), listExpected[nRow].listChapters[nChapter].second);
-            QCOMPARE(pChapter->data(PlayListModelManage::KindRole).toInt(), int(PlayListModelManage::KindChapter));
+            QCOMPARE(pChapter->data(PlayListModelManage::KindRole).toInt(),
+                     int(PlayListModelManage::KindChapter));
             QCOMPARE(pChapter->data(PlayListModelManage::TitleIdRole).toInt(), listExpected[nRow].nId);
             QCOMPARE(pChapter->data(PlayListModelManage::ChapterIdRole).toInt(),
                      listExpected[nRow].listChapters[nChapter].first);
@@ -384,7 +399,11 @@ void TestPlayListModel::playStateMarks()
     fill({a, b});
     manage()->onAddRecentPlayListMediaData(a, false);
 
-    struct Step { void (PlayListModelManage::*pCall)(); int nState; };
+    struct Step
+    {
+        void (PlayListModelManage::*pCall)();
+        int nState;
+    };
     const QList<Step> listSteps{{&PlayListModelManage::onPlayingItem, PlayListModelManage::StatePlaying},
                                 {&PlayListModelManage::onPausePlayItem, PlayListModelManage::StatePaused},
                                 {&PlayListModelManage::onPlayingItem, PlayListModelManage::StatePlaying},
@@ -393,7 +412,8 @@ void TestPlayListModel::playStateMarks()
         (manage()->*step.pCall)();
         QCOMPARE(manage()->currentState(), step.nState);
         QCOMPARE(topItem(a)->data(PlayListModelManage::StateRole).toInt(), step.nState);
-        QCOMPARE(topItem(b)->data(PlayListModelManage::StateRole).toInt(), int(PlayListModelManage::StateNone));
+        QCOMPARE(topItem(b)->data(PlayListModelManage::StateRole).toInt(),
+                 int(PlayListModelManage::StateNone));
         QVERIFY(topItem(a)->font().bold());
         QVERIFY(!topItem(b)->font().bold());
         // Playing and paused show an icon; stopped shows none.

@@ -12,8 +12,7 @@ void setEnv(const char* name, const QString& value)
 }
 } // namespace
 
-IsolatedHome::IsolatedHome()
-    : m_dir(QDir::tempPath() + QStringLiteral("/rhtest-XXXXXX"))
+IsolatedHome::IsolatedHome() : m_dir(QDir::tempPath() + QStringLiteral("/rhtest-XXXXXX"))
 {
     const QString base = m_dir.path();
     for (const char* sub : {"home", "config", "data", "cache", "runtime"})
@@ -30,11 +29,23 @@ IsolatedHome::IsolatedHome()
 
 IsolatedHome::~IsolatedHome() = default;
 
-QString IsolatedHome::configDir() const { return m_dir.path() + QStringLiteral("/config"); }
-QString IsolatedHome::dataDir() const { return m_dir.path() + QStringLiteral("/data"); }
-QString IsolatedHome::runtimeDir() const { return m_dir.path() + QStringLiteral("/runtime"); }
+QString IsolatedHome::configDir() const
+{
+    return m_dir.path() + QStringLiteral("/config");
+}
+QString IsolatedHome::dataDir() const
+{
+    return m_dir.path() + QStringLiteral("/data");
+}
+QString IsolatedHome::runtimeDir() const
+{
+    return m_dir.path() + QStringLiteral("/runtime");
+}
 
-QString binDir() { return QStringLiteral(RH_BIN_DIR); }
+QString binDir()
+{
+    return QStringLiteral(RH_BIN_DIR);
+}
 
 QString testDataDir()
 {

@@ -19,9 +19,9 @@ public:
     IsolatedHome& operator=(const IsolatedHome&) = delete;
 
     QString root() const { return m_dir.path(); }
-    QString configDir() const;   // XDG_CONFIG_HOME
-    QString dataDir() const;     // XDG_DATA_HOME
-    QString runtimeDir() const;  // XDG_RUNTIME_DIR (mode 0700)
+    QString configDir() const;  // XDG_CONFIG_HOME
+    QString dataDir() const;    // XDG_DATA_HOME
+    QString runtimeDir() const; // XDG_RUNTIME_DIR (mode 0700)
 
 private:
     QTemporaryDir m_dir;
@@ -35,13 +35,13 @@ QString testDataDir();
 } // namespace rhtest
 
 // Like QTEST_MAIN, with an isolated home created before the application.
-#define RH_TEST_MAIN(TestObject)                                  \
-    int main(int argc, char** argv)                               \
-    {                                                             \
-        rhtest::IsolatedHome rhHome;                              \
-        QApplication app(argc, argv);                             \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                  \
-        TestObject tc;                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                \
-        return QTest::qExec(&tc, argc, argv);                     \
+#define RH_TEST_MAIN(TestObject)                                                                             \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        rhtest::IsolatedHome rhHome;                                                                         \
+        QApplication app(argc, argv);                                                                        \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
     }

@@ -2,8 +2,7 @@
 
 #include <X11/Xlib.h>
 
-XChildWindow::XChildWindow(unsigned long nParent, int nWidth, int nHeight)
-    : m_nParent(nParent)
+XChildWindow::XChildWindow(unsigned long nParent, int nWidth, int nHeight) : m_nParent(nParent)
 {
     Display* pDisplay = XOpenDisplay(nullptr);
     if (!pDisplay)

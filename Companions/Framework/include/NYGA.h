@@ -15,8 +15,8 @@ public:
     void startService(int nMode);
     void stopService();
     void startOneceTimeCheck();
-    void CEIP(const QString& strCategory, const QString& strAction, int nType,
-              const QString& strLabel, int nValue);
+    void CEIP(const QString& strCategory, const QString& strAction, int nType, const QString& strLabel,
+              int nValue);
     QString eventFilePath() const;
 
 private:

@@ -14,7 +14,7 @@ public:
     // Re-reads the given file (the default file when empty). False when it
     // could not be read; the defaults are then in force.
     bool load(const QString& strIniPath = QString());
-    static QString defaultFileName();   // resources/product.ini
+    static QString defaultFileName(); // resources/product.ini
 
     QString GUID(const QString& strLang) const;
     QString brand() const;

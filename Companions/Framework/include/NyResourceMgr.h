@@ -29,15 +29,15 @@ public:
     QString currentSkinPath() const;
     QString skinFilePath(const QString& strRelative) const;
 
-    QString applicationDir() const;        // folder of the running program
-    QString productResourceRoot() const;   // <app>/resources
-    QString productDataDir() const;        // XDG data folder of the product, created on demand
-    QString resourcesPath() const;         // folder of the companion programs
+    QString applicationDir() const;      // folder of the running program
+    QString productResourceRoot() const; // <app>/resources
+    QString productDataDir() const;      // XDG data folder of the product, created on demand
+    QString resourcesPath() const;       // folder of the companion programs
     QString applicationIconPath() const;
     QString applicationLargeIconPath() const;
 
-    double getZoomDPI() const;             // screen logical DPI / 96
-    double getBaseZoomDPI() const;         // 1.0
+    double getZoomDPI() const;     // screen logical DPI / 96
+    double getBaseZoomDPI() const; // 1.0
 
     // Points the resource root elsewhere (an empty path restores <app>/resources).
     void setProductResourceRoot(const QString& strRoot);

@@ -24,12 +24,12 @@ public:
     QString currentSkin(const QString& strDefault) const;
     void setCurrentSkin(const QString& strSkin);
 
-    QString snapshotDir() const;            // no trailing separator
+    QString snapshotDir() const; // no trailing separator
     void setSnapshotDir(const QString& strDir);
-    QString defaultSnapshotDir() const;     // the user's Pictures folder
-    QString snapshotFormat() const;         // "PNG", "JPEG" or "BMP"
+    QString defaultSnapshotDir() const; // the user's Pictures folder
+    QString snapshotFormat() const;     // "PNG", "JPEG" or "BMP"
     void setSnapshotFormat(const QString& strFormat);
-    QString defaultSnapshotFormat() const;  // "JPEG"
+    QString defaultSnapshotFormat() const; // "JPEG"
 
     // Update switches (kept for the preferences; there is no updater).
     bool isAutoUpdate() const;
@@ -37,8 +37,8 @@ public:
     int updateMode() const;
     void setUpdateMode(int nMode);
 
-    QString outputTempDir() const;          // created on demand
-    QString fileName() const;               // the INI file
+    QString outputTempDir() const; // created on demand
+    QString fileName() const;      // the INI file
     void sync();
 
     // Re-opens the store on the given INI file (the default file when empty).

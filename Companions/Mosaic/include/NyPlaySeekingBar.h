@@ -49,5 +49,5 @@ private:
     int m_nUsableMin = 0;
     int m_nUsableMax = 0;
     bool m_bDragging = false;
-    int m_nDragOffset = 0;   // pixels between the handle start and the mouse
+    int m_nDragOffset = 0; // pixels between the handle start and the mouse
 };

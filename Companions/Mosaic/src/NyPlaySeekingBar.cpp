@@ -5,8 +5,7 @@
 #include <QStyleOptionSlider>
 #include <QStylePainter>
 
-NyPlaySeekingBar::NyPlaySeekingBar(QWidget* pParent)
-    : QSlider(Qt::Horizontal, pParent)
+NyPlaySeekingBar::NyPlaySeekingBar(QWidget* pParent) : QSlider(Qt::Horizontal, pParent)
 {
     init();
 }
@@ -61,7 +60,7 @@ int NyPlaySeekingBar::clampToUsable(int nValue) const
     const int nLow = qMax(minimum(), m_nUsableMin);
     const int nHigh = qMin(maximum(), m_nUsableMax);
     if (nLow > nHigh)
-        return value();   // nothing of the range is usable: stay put
+        return value(); // nothing of the range is usable: stay put
     return qBound(nLow, nValue, nHigh);
 }
 
@@ -110,8 +109,8 @@ int NyPlaySeekingBar::valueFromHandleStart(int nPixel) const
         nStart = rcGroove.y();
         nEnd = rcGroove.bottom() - rcHandle.height() + 1;
     }
-    return QStyle::sliderValueFromPosition(minimum(), maximum(), nPixel - nStart,
-                                           nEnd - nStart, opt.upsideDown);
+    return QStyle::sliderValueFromPosition(minimum(), maximum(), nPixel - nStart, nEnd - nStart,
+                                           opt.upsideDown);
 }
 
 int NyPlaySeekingBar::valueAt(const QPoint& pos) const
@@ -123,8 +122,8 @@ int NyPlaySeekingBar::valueAt(const QPoint& pos) const
 
 void NyPlaySeekingBar::mousePressEvent(QMouseEvent* pEvent)
 {
-    if (pEvent->button() != Qt::LeftButton || (pEvent->buttons() ^ pEvent->button())
-        || minimum() == maximum()) {
+    if (pEvent->button() != Qt::LeftButton || (pEvent->buttons() ^ pEvent->button()) ||
+        minimum() == maximum()) {
         QSlider::mousePressEvent(pEvent);
         return;
     }

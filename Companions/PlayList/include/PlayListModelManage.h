@@ -15,11 +15,35 @@ class PlayListModelManage : public QObject
 {
     Q_OBJECT
 public:
-    enum PlayMode { ModeOrder = 0, ModeRandom = 1, ModeSingle = 2 };
-    enum ItemState { StateNone = 0, StatePlaying, StatePaused, StateStopped };
+    enum PlayMode
+    {
+        ModeOrder = 0,
+        ModeRandom = 1,
+        ModeSingle = 2
+    };
+    enum ItemState
+    {
+        StateNone = 0,
+        StatePlaying,
+        StatePaused,
+        StateStopped
+    };
     // Item data roles.
-    enum Role { PathRole = Qt::UserRole + 1, KindRole, TitleIdRole, ChapterIdRole, StateRole };
-    enum Kind { KindFile = 0, KindDisc, KindTitle, KindChapter };
+    enum Role
+    {
+        PathRole = Qt::UserRole + 1,
+        KindRole,
+        TitleIdRole,
+        ChapterIdRole,
+        StateRole
+    };
+    enum Kind
+    {
+        KindFile = 0,
+        KindDisc,
+        KindTitle,
+        KindChapter
+    };
 
     static PlayListModelManage* instance();
 
@@ -87,7 +111,7 @@ private:
 
     QStandardItemModel* m_pModel;
     QString m_strCurrent;
-    QString m_strPendingNext;   // chosen by nextPath, not opened yet
+    QString m_strPendingNext; // chosen by nextPath, not opened yet
     int m_nPlayMode = ModeOrder;
     int m_nState = StateNone;
     int m_nPlayingTitle = -1;

@@ -19,9 +19,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
-#include <QStyle>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
@@ -67,8 +67,7 @@ QStringList localFiles(const QMimeData* pData)
 
 } // namespace
 
-PlayListFrame::PlayListFrame(QWidget* pParent)
-    : QFrame(pParent)
+PlayListFrame::PlayListFrame(QWidget* pParent) : QFrame(pParent)
 {
     createChildren();
     retranslateUi();
@@ -85,10 +84,10 @@ PlayListFrame::PlayListFrame(QWidget* pParent)
     QStandardItemModel* pModel = pManage->model();
     connect(pModel, SIGNAL(rowsInserted(QModelIndex, int, int)), this, SLOT(updateControls()));
     connect(pModel, SIGNAL(rowsRemoved(QModelIndex, int, int)), this, SLOT(updateControls()));
-    connect(m_pTree->selectionModel(), SIGNAL(currentChanged(QModelIndex, QModelIndex)),
-            this, SLOT(updateControls()));
-    connect(m_pTree->selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)),
-            this, SLOT(updateControls()));
+    connect(m_pTree->selectionModel(), SIGNAL(currentChanged(QModelIndex, QModelIndex)), this,
+            SLOT(updateControls()));
+    connect(m_pTree->selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)), this,
+            SLOT(updateControls()));
     updateControls();
 }
 
@@ -124,8 +123,8 @@ void PlayListFrame::createChildren()
     m_pTree->installEventFilter(this);
     m_pTree->viewport()->installEventFilter(this);
     connect(m_pTree, SIGNAL(activated(QModelIndex)), this, SLOT(onTreePlayListActivated(QModelIndex)));
-    connect(m_pTree, SIGNAL(customContextMenuRequested(QPoint)),
-            this, SLOT(onTreePlayListCustomContextMenuRequested(QPoint)));
+    connect(m_pTree, SIGNAL(customContextMenuRequested(QPoint)), this,
+            SLOT(onTreePlayListCustomContextMenuRequested(QPoint)));
     pLayout->addWidget(m_pTree, 1);
 
     auto* pTools = new QFrame(this);
@@ -335,13 +334,13 @@ QModelIndex PlayListFrame::topIndexOfPath(const QString& strPath) const
 
 QString PlayListFrame::mediaFilter() const
 {
-    return tr("Media Files")
-           + QLatin1String(" (*.ts *.mts *.m2ts *.trp *.tp *.mpg *.mpeg *.mpeg2 *.vob *.dat *.mp4 *.m4v"
-                           " *.rm *.rmvb *.wmv *.asf *.mkv *.avi *.3gp *.3g2 *.flv *.swf *.f4v *.mpv *.mod"
-                           " *.tod *.qt *.mov *.dv *.dif *.mjpg *.mjpeg *.webm *.mxf *.mp3 *.mp2 *.aac"
-                           " *.ac3 *.wav *.wma *.m4a *.ra *.ram *.ogg *.au *.aif *.aiff *.ape *.flac"
-                           " *.iso *.gif);;")
-           + tr("All Files") + QLatin1String(" (*)");
+    return tr("Media Files") +
+           QLatin1String(" (*.ts *.mts *.m2ts *.trp *.tp *.mpg *.mpeg *.mpeg2 *.vob *.dat *.mp4 *.m4v"
+                         " *.rm *.rmvb *.wmv *.asf *.mkv *.avi *.3gp *.3g2 *.flv *.swf *.f4v *.mpv *.mod"
+                         " *.tod *.qt *.mov *.dv *.dif *.mjpg *.mjpeg *.webm *.mxf *.mp3 *.mp2 *.aac"
+                         " *.ac3 *.wav *.wma *.m4a *.ra *.ram *.ogg *.au *.aif *.aiff *.ape *.flac"
+                         " *.iso *.gif);;") +
+           tr("All Files") + QLatin1String(" (*)");
 }
 
 void PlayListFrame::onBtnPlayListAddClicked()
@@ -350,11 +349,12 @@ void PlayListFrame::onBtnPlayListAddClicked()
     QString strFolder = pSettings->applicationParam(QLatin1String(c_szLastFolderKey)).toString();
     if (strFolder.isEmpty() || !QFileInfo(strFolder).isDir())
         strFolder = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-    const QStringList listFiles = QFileDialog::getOpenFileNames(
-        m_pParentWidget ? m_pParentWidget : this, tr("Add Files"), strFolder, mediaFilter());
+    const QStringList listFiles = QFileDialog::getOpenFileNames(m_pParentWidget ? m_pParentWidget : this,
+                                                                tr("Add Files"), strFolder, mediaFilter());
     if (listFiles.isEmpty())
         return;
-    pSettings->setApplicationParam(QLatin1String(c_szLastFolderKey), QFileInfo(listFiles.first()).absolutePath());
+    pSettings->setApplicationParam(QLatin1String(c_szLastFolderKey),
+                                   QFileInfo(listFiles.first()).absolutePath());
     PlayListModelManage::instance()->addFiles(listFiles);
 }
 

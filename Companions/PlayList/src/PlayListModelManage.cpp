@@ -31,8 +31,9 @@ QIcon stateIcon(int nState)
         return QIcon();
     const bool bPlaying = nState == PlayListModelManage::StatePlaying;
     // The skin may bring its own state icons; the style's are the fallback.
-    const QString strSkinIcon = NyResourceMgr::instance()->skinFilePath(
-        bPlaying ? QStringLiteral("icons/playlist_playing.svg") : QStringLiteral("icons/playlist_paused.svg"));
+    const QString strSkinIcon =
+        NyResourceMgr::instance()->skinFilePath(bPlaying ? QStringLiteral("icons/playlist_playing.svg")
+                                                         : QStringLiteral("icons/playlist_paused.svg"));
     if (!strSkinIcon.isEmpty() && QFileInfo::exists(strSkinIcon))
         return QIcon(strSkinIcon);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -59,8 +60,7 @@ PlayListModelManage* PlayListModelManage::instance()
 }
 
 PlayListModelManage::PlayListModelManage(QObject* parent)
-    : QObject(parent)
-    , m_pModel(new QStandardItemModel(this))
+    : QObject(parent), m_pModel(new QStandardItemModel(this))
 {
     load();
 }
@@ -169,7 +169,8 @@ void PlayListModelManage::refreshMarks()
             setBold(pTitle, bPlayingTitle);
             for (int nChapter = 0; nChapter < pTitle->rowCount(); ++nChapter) {
                 QStandardItem* pChapter = pTitle->child(nChapter);
-                setBold(pChapter, bPlayingTitle && pChapter->data(ChapterIdRole).toInt() == m_nPlayingChapter);
+                setBold(pChapter,
+                        bPlayingTitle && pChapter->data(ChapterIdRole).toInt() == m_nPlayingChapter);
             }
         }
     }

@@ -4,7 +4,6 @@
 // module and level. Thread-safe. Calls below the set level are dropped.
 // Levels: 1 information, 2 error.
 
-void SetLogfile(const char* strPath);   // local 8-bit path; an empty path closes the file
+void SetLogfile(const char* strPath); // local 8-bit path; an empty path closes the file
 void SetLogLevel(int nLevel);
-void Log(const char* strModule, int nLevel, const char* strFormat, ...)
-    __attribute__((format(printf, 3, 4)));
+void Log(const char* strModule, int nLevel, const char* strFormat, ...) __attribute__((format(printf, 3, 4)));
