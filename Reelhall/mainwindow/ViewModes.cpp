@@ -6,7 +6,6 @@
 #include "mainwindow/Overlays.h"
 #include "ui_MainWindow.h"
 #include "widgets/FormControlPanel.h"
-#include "widgets/IconShowDlg.h"
 #include "widgets/VlcVideoWidget.h"
 
 #include <QAbstractButton>

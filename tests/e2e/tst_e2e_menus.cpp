@@ -85,6 +85,7 @@ private slots:
     void snapshotInEachFormat_data();
     void snapshotInEachFormat();
     void fullScreenPanelFollowsThePointer();
+    void pictureDialogFromTheMenu();
     void cleanupTestCase();
 
 private:
@@ -342,6 +343,28 @@ void TestE2eMenus::fullScreenPanelFollowsThePointer()
     QCOMPARE(globalRect(player.get("MainWindowBase")), rcTop);
     QVERIFY(!e2e::isVisible(player, "FormControlPanel"));
     QVERIFY(e2e::isVisible(player, "MainWindow/btnFullScreen"));
+}
+
+// Tools -> Effects opens the picture dialog; what Close stores is shown the
+// next time.
+void TestE2eMenus::pictureDialogFromTheMenu()
+{
+    if (!m_pPlayer || m_pPlayer->process().state() == QProcess::NotRunning)
+        startWithFile();
+    rhtest::PlayerProcess& player = *m_pPlayer;
+    QVERIFY(player.get("actionEffects").value("enabled").toBool());
+    QVERIFY(player.request({{"op", "trigger"}, {"name", "actionEffects"}}).value("ok").toBool());
+    QVERIFY(e2e::waitUntil([&] { return e2e::isVisible(player, "AdjustDialog"); }));
+    QCOMPARE(e2e::sliderValue(player, "AdjustDialog/brightnessSlider"), 100);
+    QCOMPARE(player.moveSlider("AdjustDialog/brightnessSlider", 150).value("value").toInt(), 150);
+    QVERIFY(player.click("AdjustDialog/btnClose"));
+    QVERIFY(e2e::waitUntil([&] { return !e2e::isVisible(player, "AdjustDialog"); }));
+
+    QVERIFY(player.request({{"op", "trigger"}, {"name", "actionEffects"}}).value("ok").toBool());
+    QVERIFY(e2e::waitUntil([&] { return e2e::isVisible(player, "AdjustDialog"); }));
+    QCOMPARE(e2e::sliderValue(player, "AdjustDialog/brightnessSlider"), 150);
+    QVERIFY(player.click("AdjustDialog/btnClose"));
+    QVERIFY(e2e::waitUntil([&] { return !e2e::isVisible(player, "AdjustDialog"); }));
 }
 
 RH_TEST_MAIN(TestE2eMenus)
