@@ -200,6 +200,11 @@ void StatePresenter::showOpeningState()
     setWaitingMovie();
     m_media.m_bBDMenuShown = false;
     m_pWindow->overlays()->hideAudioView();
+    // What the new media holds is known once the engine lists its tracks:
+    // until then no audio view covers a video that is about to show.
+    m_media.m_bHasVideo = false;
+    m_media.m_bHasAudio = false;
+    m_media.m_bHasSubtitle = false;
 }
 
 void StatePresenter::showPlayingState(bool bPlaying)

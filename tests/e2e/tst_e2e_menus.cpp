@@ -86,6 +86,7 @@ private slots:
     void snapshotInEachFormat();
     void fullScreenPanelFollowsThePointer();
     void pictureDialogFromTheMenu();
+    void audioViewFollowsTheMedia();
     void cleanupTestCase();
 
 private:
@@ -365,6 +366,29 @@ void TestE2eMenus::pictureDialogFromTheMenu()
     QCOMPARE(e2e::sliderValue(player, "AdjustDialog/brightnessSlider"), 150);
     QVERIFY(player.click("AdjustDialog/btnClose"));
     QVERIFY(e2e::waitUntil([&] { return !e2e::isVisible(player, "AdjustDialog"); }));
+}
+
+// Audio only shows the audio view over the video area; the next video file
+// takes it away again.
+void TestE2eMenus::audioViewFollowsTheMedia()
+{
+    if (!m_pPlayer || m_pPlayer->process().state() == QProcess::NotRunning)
+        startWithFile();
+    rhtest::PlayerProcess& player = *m_pPlayer;
+    const QString strAudio = rhtest::TestMedia::flacAudio();
+    QVERIFY(!strAudio.isEmpty());
+    QVERIFY(!e2e::isVisible(player, "audioWidget"));
+    QVERIFY(player.invoke("MainWindow", "openFileByName", strAudio));
+    QVERIFY(e2e::waitUntil([&] { return e2e::isVisible(player, "audioWidget"); }));
+    QCOMPARE(player.get("audioWidget").value("width").toInt(),
+             player.get("videoWidget").value("width").toInt());
+    QVERIFY(!player.get("menuVideo_Track").value("menuActionEnabled").toBool());
+
+    const int nFrom = e2e::engineLog(player).listStates.size();
+    QVERIFY(player.invoke("MainWindow", "openFileByName", m_strFile));
+    QVERIFY(e2e::waitForState(player, {PlayerState::Started}, nFrom));
+    QVERIFY(e2e::waitUntil([&] { return textsOf(menu("menuVideo_Track")).size() == 2; }));
+    QVERIFY(!e2e::isVisible(player, "audioWidget"));
 }
 
 RH_TEST_MAIN(TestE2eMenus)
