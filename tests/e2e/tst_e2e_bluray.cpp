@@ -44,7 +44,8 @@ void TestE2eBluray::initTestCase()
 
 void TestE2eBluray::folderFromTheCommandLinePlaysItsMainTitle()
 {
-    QVERIFY2(e2e::waitForState(m_player, {PlayerState::Started}), qPrintable(e2e::engineLog(m_player).text()));
+    QVERIFY2(e2e::waitForState(m_player, {PlayerState::Started}),
+             qPrintable(e2e::engineLog(m_player).text()));
     QTRY_VERIFY_WITH_TIMEOUT(e2e::isVisible(m_player, inWindow("frmVideoPlayer")), e2e::kStateTimeoutMs);
     QVERIFY(!e2e::isVisible(m_player, inWindow("frm_Start")));
     // The main title is 10 s long and plays on.

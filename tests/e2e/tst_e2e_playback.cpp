@@ -391,7 +391,8 @@ void TestE2ePlayback::brokenFileShowsLoadingFailed()
     // of it once the window's own handling, the message, is over).
     QVERIFY2(e2e::waitUntil([&] { return e2e::engineLog(player).nErrors > nErrorsBefore; }),
              qPrintable(e2e::engineLog(player).text()));
-    QVERIFY2(e2e::engineLog(player).find({PlayerState::Started}, nFrom) < 0, qPrintable(e2e::engineLog(player).text()));
+    QVERIFY2(e2e::engineLog(player).find({PlayerState::Started}, nFrom) < 0,
+             qPrintable(e2e::engineLog(player).text()));
 
     // The window is still usable: a good file plays.
     openAndWaitForStart(m_strLong);

@@ -2,12 +2,12 @@
 #include "NyResourceMgr.h"
 #include "NySettings.h"
 #include "PlayListModelManage.h"
-#include "engine/QVlcPlayer.h"
-#include "widgets/VlcVideoWidget.h"
 #include "engine/PlayerState.h"
+#include "engine/QVlcPlayer.h"
 #include "mainwindow/MainWindow.h"
 #include "testenv.h"
 #include "ui_MainWindow.h"
+#include "widgets/VlcVideoWidget.h"
 
 #include <QAction>
 #include <QDir>

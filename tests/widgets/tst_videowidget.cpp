@@ -1,7 +1,6 @@
-#include "widgets/VlcVideoWidget.h"
-
 #include "XChildWindow.h"
 #include "testenv.h"
+#include "widgets/VlcVideoWidget.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -34,14 +33,10 @@ protected:
 struct Spies
 {
     explicit Spies(VlcVideoWidget* pWidget)
-        : fullscreen(pWidget, SIGNAL(fullscreen()))
-        , rightClick(pWidget, SIGNAL(rightClick(QPoint)))
-        , actPlayOrPause(pWidget, SIGNAL(actPlayOrPause()))
-        , volumChange(pWidget, SIGNAL(volumChange(int)))
-        , previous(pWidget, SIGNAL(previous()))
-        , next(pWidget, SIGNAL(next()))
-        , stop(pWidget, SIGNAL(stop()))
-        , outFullscreen(pWidget, SIGNAL(outFullscreen()))
+        : fullscreen(pWidget, SIGNAL(fullscreen())), rightClick(pWidget, SIGNAL(rightClick(QPoint))),
+          actPlayOrPause(pWidget, SIGNAL(actPlayOrPause())), volumChange(pWidget, SIGNAL(volumChange(int))),
+          previous(pWidget, SIGNAL(previous())), next(pWidget, SIGNAL(next())), stop(pWidget, SIGNAL(stop())),
+          outFullscreen(pWidget, SIGNAL(outFullscreen()))
     {
     }
 
@@ -50,14 +45,19 @@ struct Spies
     {
         QStringList list;
         const QList<QPair<const char*, const QSignalSpy*>> all = {
-            {"fullscreen", &fullscreen}, {"rightClick", &rightClick},   {"actPlayOrPause", &actPlayOrPause},
-            {"volumChange", &volumChange}, {"previous", &previous},     {"next", &next},
-            {"stop", &stop},               {"outFullscreen", &outFullscreen},
+            {"fullscreen", &fullscreen},
+            {"rightClick", &rightClick},
+            {"actPlayOrPause", &actPlayOrPause},
+            {"volumChange", &volumChange},
+            {"previous", &previous},
+            {"next", &next},
+            {"stop", &stop},
+            {"outFullscreen", &outFullscreen},
         };
         for (const auto& entry : all) {
             if (entry.second->count() > 0)
-                list.append(QString::fromLatin1(entry.first) + QStringLiteral(" x")
-                            + QString::number(entry.second->count()));
+                list.append(QString::fromLatin1(entry.first) + QStringLiteral(" x") +
+                            QString::number(entry.second->count()));
         }
         return list;
     }
@@ -162,7 +162,8 @@ void TestVideoWidget::keys_data()
     QTest::newRow("alt+return docked") << int(Qt::Key_Return) << nAlt << false << strNone << 0 << false;
     QTest::newRow("ctrl+s docked") << int(Qt::Key_S) << nCtrl << false << strNone << 0 << false;
     QTest::newRow("esc full screen") << int(Qt::Key_Escape) << nNone << true << "outFullscreen" << 0 << true;
-    QTest::newRow("alt+return full screen") << int(Qt::Key_Return) << nAlt << true << "outFullscreen" << 0 << true;
+    QTest::newRow("alt+return full screen")
+        << int(Qt::Key_Return) << nAlt << true << "outFullscreen" << 0 << true;
     QTest::newRow("return full screen") << int(Qt::Key_Return) << nNone << true << strNone << 0 << false;
     QTest::newRow("ctrl+alt+return full screen")
         << int(Qt::Key_Return) << (nCtrl | nAlt) << true << strNone << 0 << false;
@@ -170,7 +171,8 @@ void TestVideoWidget::keys_data()
     QTest::newRow("ctrl+shift+s full screen")
         << int(Qt::Key_S) << (nCtrl | int(Qt::ShiftModifier)) << true << strNone << 0 << false;
     QTest::newRow("space docked") << int(Qt::Key_Space) << nNone << false << "actPlayOrPause" << 0 << false;
-    QTest::newRow("space full screen") << int(Qt::Key_Space) << nNone << true << "actPlayOrPause" << 0 << false;
+    QTest::newRow("space full screen")
+        << int(Qt::Key_Space) << nNone << true << "actPlayOrPause" << 0 << false;
     QTest::newRow("up") << int(Qt::Key_Up) << nNone << false << "volumChange" << 10 << false;
     QTest::newRow("down") << int(Qt::Key_Down) << nNone << false << "volumChange" << -10 << false;
     QTest::newRow("down full screen") << int(Qt::Key_Down) << nNone << true << "volumChange" << -10 << false;
@@ -225,8 +227,8 @@ void TestVideoWidget::wheel()
 
     QSignalSpy spy(m_pVideo, SIGNAL(volumChange(int)));
     const QPoint pt(20, 20);
-    QWheelEvent event(QPointF(pt), QPointF(m_pVideo->mapToGlobal(pt)), QPoint(), QPoint(0, nDelta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(pt), QPointF(m_pVideo->mapToGlobal(pt)), QPoint(), QPoint(0, nDelta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(m_pVideo, &event);
 
     QVariantList listGot;
