@@ -204,22 +204,22 @@ void TestDiscRoot::climbStopsBelowSharedFolders()
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     // A structure planted in the shared parent of the user's own folder.
-    QVERIFY(makeTree(tmp.path(), {"shared/BDMV/index.bdmv", "shared/VIDEO_TS/", "shared/Track01.cda",
-                                  "shared/mine/Movie/"}));
-    const QByteArray baShared = QFile::encodeName(tmp.path() + QStringLiteral("/shared"));
+    QVERIFY(makeTree(tmp.path(), {"public/BDMV/index.bdmv", "public/VIDEO_TS/", "public/Track01.cda",
+                                  "public/mine/Movie/"}));
+    const QByteArray baShared = QFile::encodeName(tmp.path() + QStringLiteral("/public"));
     if ((nOwner >= 0 || nGroup >= 0) && ::chown(baShared.constData(), nOwner >= 0 ? uid_t(nOwner) : uid_t(-1),
                                                 nGroup >= 0 ? gid_t(nGroup) : gid_t(-1)) != 0)
         QSKIP("changing the owner needs root");
     QVERIFY(::chmod(baShared.constData(), mode_t(nMode)) == 0);
 
-    const QString strStart = tmp.path() + QStringLiteral("/shared/mine/Movie");
-    const QString strShared = bClimbed ? tmp.path() + QStringLiteral("/shared/") : QString();
+    const QString strStart = tmp.path() + QStringLiteral("/public/mine/Movie");
+    const QString strShared = bClimbed ? tmp.path() + QStringLiteral("/public/") : QString();
     QCOMPARE(getDVDRootPath(strStart), strShared);
     QCOMPARE(getBDRootPath(strStart), strShared);
     QCOMPARE(getCDRootPath(strStart), strShared);
     QCOMPARE(getDiscRootPath(strStart), strShared);
     // The folder the user chose is always looked at.
-    QCOMPARE(getBDRootPath(tmp.path() + QStringLiteral("/shared")), tmp.path() + QStringLiteral("/shared/"));
+    QCOMPARE(getBDRootPath(tmp.path() + QStringLiteral("/public")), tmp.path() + QStringLiteral("/public/"));
     ::chmod(baShared.constData(), 0700);
 }
 

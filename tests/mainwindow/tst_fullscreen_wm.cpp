@@ -9,7 +9,6 @@
 #include "ui_MainWindow.h"
 #include "widgets/VlcVideoWidget.h"
 
-#include <QProcess>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -218,46 +217,7 @@ int main(int argc, char** argv)
 {
     rhtest::IsolatedHome home;
     openflow::useQuietEngine();
-
-    // The server tells its display number on the descriptor it is given.
-    QProcess server;
-    server.start(QStringLiteral("Xvfb"),
-                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                  QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                  QStringLiteral("tcp")});
-    QByteArray display;
-    while (server.waitForReadyRead(20000)) {
-        display += server.readAllStandardOutput();
-        if (display.contains('\n'))
-            break;
-    }
-    display = display.trimmed();
-    if (display.isEmpty()) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    qputenv("DISPLAY", ":" + display);
-    qunsetenv("QT_QPA_PLATFORM");
-
-    QProcess windowManager;
-    windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    if (!windowManager.waitForStarted(20000)) {
-        fprintf(stderr, "openbox did not start\n");
-        return 1;
-    }
-
-    int nResult = 1;
-    {
-        QApplication app(argc, argv);
-        app.setAttribute(Qt::AA_Use96Dpi, true);
-        TestFullScreenWm tc;
-        nResult = QTest::qExec(&tc, argc, argv);
-    }
-    windowManager.terminate();
-    windowManager.waitForFinished(10000);
-    server.terminate();
-    server.waitForFinished(10000);
-    return nResult;
+    return rhtest::runUnderWindowManager<TestFullScreenWm>(argc, argv);
 }
 
 #include "tst_fullscreen_wm.moc"

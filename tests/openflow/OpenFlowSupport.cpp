@@ -1,6 +1,7 @@
 #include "OpenFlowSupport.h"
 
 #include "Log.h"
+#include "NYGA.h"
 #include "NySettings.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MainWindow.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
@@ -99,6 +102,22 @@ bool waitForState(MainWindow* pWindow, PlayerState eState, int nTimeoutMs)
         QTest::qWait(20);
     }
     return true;
+}
+
+QStringList playEvents()
+{
+    QStringList listEvents;
+    QFile file(NYGA::instance()->eventFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return listEvents;
+    const QList<QByteArray> listLines = file.readAll().split('\n');
+    for (const QByteArray& baLine : listLines) {
+        const QJsonObject event = QJsonDocument::fromJson(baLine).object();
+        if (event.value(QStringLiteral("category")).toString() == QLatin1String("playbehavior"))
+            listEvents << event.value(QStringLiteral("action")).toString() + QLatin1Char(' ') +
+                              event.value(QStringLiteral("label")).toString();
+    }
+    return listEvents;
 }
 
 QVariant setting(const QString& strKey)

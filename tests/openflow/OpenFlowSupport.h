@@ -59,6 +59,8 @@ private:
 bool waitForState(MainWindow* pWindow, PlayerState eState, int nTimeoutMs = 20000);
 
 QVariant setting(const QString& strKey);
+// "action label" of every "playbehavior" usage event written so far.
+QStringList playEvents();
 QVariantMap resumePoints();
 
 // 60 s of small H.264 + AAC in MP4, long enough for resume points; made once

@@ -13,8 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStandardItem>
 #include <QStandardItemModel>
 
@@ -32,23 +30,6 @@ QStandardItem* discItem(const QString& strRoot)
             return pItem;
     }
     return nullptr;
-}
-
-// "action label" of every "playbehavior" event written so far.
-QStringList playEvents()
-{
-    QStringList listEvents;
-    QFile file(NYGA::instance()->eventFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return listEvents;
-    const QList<QByteArray> listLines = file.readAll().split('\n');
-    for (const QByteArray& baLine : listLines) {
-        const QJsonObject event = QJsonDocument::fromJson(baLine).object();
-        if (event.value(QStringLiteral("category")).toString() == QLatin1String("playbehavior"))
-            listEvents << event.value(QStringLiteral("action")).toString() + QLatin1Char(' ') +
-                              event.value(QStringLiteral("label")).toString();
-    }
-    return listEvents;
 }
 
 } // namespace
@@ -135,7 +116,7 @@ void TestOpenFlowDisc::dvdBranch()
     QFETCH(QString, strOpened);
     const QString strPath = strOpened.isEmpty() ? m_strDvd : m_strDvd + QLatin1Char('/') + strOpened;
     const QVariantMap mapPointsBefore = resumePoints();
-    const int nEventsBefore = playEvents().size();
+    const int nEventsBefore = openflow::playEvents().size();
 
     QVERIFY(openDvd(strPath));
     QVERIFY(m_pCloser->boxes().isEmpty());
@@ -170,7 +151,7 @@ void TestOpenFlowDisc::dvdBranch()
     QCOMPARE(pFirstTitle->child(2)->data(PlayListModelManage::ChapterIdRole).toInt(), 2);
     QCOMPARE(pDisc->child(1)->data(PlayListModelManage::TitleIdRole).toInt(), 2);
 
-    const QStringList listEvents = playEvents().mid(nEventsBefore);
+    const QStringList listEvents = openflow::playEvents().mid(nEventsBefore);
     QCOMPARE(listEvents.count(QStringLiteral("start_loading dvd_folder")), 1);
     QCOMPARE(listEvents.count(QStringLiteral("load_completed dvd_folder")), 1);
     QCOMPARE(listEvents.count(QStringLiteral("load_success dvd_folder")), 1);

@@ -15,8 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 
 using namespace openflow;
@@ -34,23 +32,6 @@ void writeFile(const QString& strPath, const QByteArray& baData)
     QFile file(strPath);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(baData), qint64(baData.size()));
-}
-
-// "action label" of every "playbehavior" usage event written so far.
-QStringList playEvents()
-{
-    QStringList listEvents;
-    QFile file(NYGA::instance()->eventFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return listEvents;
-    const QList<QByteArray> listLines = file.readAll().split('\n');
-    for (const QByteArray& baLine : listLines) {
-        const QJsonObject event = QJsonDocument::fromJson(baLine).object();
-        if (event.value(QStringLiteral("category")).toString() == QLatin1String("playbehavior"))
-            listEvents << event.value(QStringLiteral("action")).toString() + QLatin1Char(' ') +
-                              event.value(QStringLiteral("label")).toString();
-    }
-    return listEvents;
 }
 
 } // namespace
@@ -447,7 +428,7 @@ void TestOpenFlowPresentation::errorEvents()
     const QString strImage =
         copyAs(strSource, m_dir.path(), QStringLiteral("%1.iso").arg(QTest::currentDataTag()));
     QVERIFY(!strImage.isEmpty());
-    const int nBefore = playEvents().size();
+    const int nBefore = openflow::playEvents().size();
     if (bStarted) {
         QVERIFY(openAndStart(strImage));
         // As the engine reports a failure after the first picture.
@@ -456,7 +437,7 @@ void TestOpenFlowPresentation::errorEvents()
         m_pWindow->openFileByName(strImage);
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->boxes().join('|'), QStringLiteral("File loading failed."), 20000);
-    QCOMPARE(playEvents().mid(nBefore).join(QLatin1Char('|')), listEvents.join(QLatin1Char('|')));
+    QCOMPARE(openflow::playEvents().mid(nBefore).join(QLatin1Char('|')), listEvents.join(QLatin1Char('|')));
 }
 
 void TestOpenFlowPresentation::folderWithoutDisc_data()

@@ -1,3 +1,4 @@
+#include "DiscImages.h"
 #include "platform/MountTable.h"
 #include "platform/OpticalDrives.h"
 #include "platform/VolumeId.h"
@@ -9,57 +10,10 @@
 
 namespace {
 
-constexpr int kSector = 2048;
-
-void putLe16(QByteArray& image, int nOffset, quint16 nValue)
-{
-    image[nOffset] = static_cast<char>(nValue & 0xff);
-    image[nOffset + 1] = static_cast<char>(nValue >> 8);
-}
-
-// A UDF image whose descriptor sequence holds a primary volume with an 8-bit
-// name and, when strLogical is not empty, a logical volume with a UTF-16 name.
-QByteArray udfImage(const QString& strLogical, const QByteArray& primary)
-{
-    QByteArray image(262 * kSector, '\0');
-    const int nAnchor = 256 * kSector;
-    putLe16(image, nAnchor, 2);
-    putLe16(image, nAnchor + 16, 3 * kSector);
-    putLe16(image, nAnchor + 20, 257);
-    const int nPvd = 257 * kSector;
-    putLe16(image, nPvd, 1);
-    image[nPvd + 24] = 8;
-    image.replace(nPvd + 25, primary.size(), primary);
-    image[nPvd + 24 + 31] = static_cast<char>(primary.size() + 1);
-    if (!strLogical.isEmpty()) {
-        const int nLvd = 258 * kSector;
-        putLe16(image, nLvd, 6);
-        image[nLvd + 84] = 16;
-        for (int i = 0; i < strLogical.size(); ++i) {
-            image[nLvd + 85 + 2 * i] = static_cast<char>(strLogical.at(i).unicode() >> 8);
-            image[nLvd + 86 + 2 * i] = static_cast<char>(strLogical.at(i).unicode() & 0xff);
-        }
-        image[nLvd + 84 + 127] = static_cast<char>(1 + 2 * strLogical.size());
-    }
-    putLe16(image, 259 * kSector, 8);
-    return image;
-}
-
-QByteArray isoImage(const QByteArray& volumeId)
-{
-    QByteArray image(18 * kSector, '\0');
-    image[16 * kSector] = 1;
-    image.replace(16 * kSector + 1, 5, "CD001");
-    image.replace(16 * kSector + 40, 32, volumeId.leftJustified(32, ' '));
-    return image;
-}
-
-bool writeFile(const QString& strPath, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(strPath).absolutePath());
-    QFile file(strPath);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
+using rhtest::isoImage;
+using rhtest::udfImage;
+using rhtest::writeFile;
+constexpr int kSector = rhtest::kDiscSector;
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
+
 namespace rhtest {
 
 namespace {
@@ -52,6 +54,49 @@ QString testDataDir()
     const QString dir = QStringLiteral(RH_TEST_DATA_DIR);
     QDir().mkpath(dir);
     return dir;
+}
+
+} // namespace rhtest
+
+namespace rhtest {
+
+bool WindowManagerDisplay::start()
+{
+    // The server tells its display number on the descriptor it is given.
+    m_server.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")});
+    QByteArray baDisplay;
+    while (m_server.waitForReadyRead(20000)) {
+        baDisplay += m_server.readAllStandardOutput();
+        if (baDisplay.contains('\n'))
+            break;
+    }
+    baDisplay = baDisplay.trimmed();
+    if (baDisplay.isEmpty()) {
+        fprintf(stderr, "Xvfb did not start\n");
+        return false;
+    }
+    qputenv("DISPLAY", ":" + baDisplay);
+    qunsetenv("QT_QPA_PLATFORM");
+
+    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_windowManager.waitForStarted(20000)) {
+        fprintf(stderr, "openbox did not start\n");
+        return false;
+    }
+    return true;
+}
+
+WindowManagerDisplay::~WindowManagerDisplay()
+{
+    for (QProcess* pProcess : {&m_windowManager, &m_server}) {
+        if (pProcess->state() == QProcess::NotRunning)
+            continue;
+        pProcess->terminate();
+        pProcess->waitForFinished(10000);
+    }
 }
 
 } // namespace rhtest

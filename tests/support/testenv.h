@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,10 +28,45 @@ private:
     QTemporaryDir m_dir;
 };
 
+// An X server of the test's own (Xvfb, 1280x800) with Openbox managing it,
+// for what depends on a real window manager. DISPLAY points at it once
+// start() succeeded; both programs end with the object.
+class WindowManagerDisplay
+{
+public:
+    WindowManagerDisplay() = default;
+    ~WindowManagerDisplay();
+    WindowManagerDisplay(const WindowManagerDisplay&) = delete;
+    WindowManagerDisplay& operator=(const WindowManagerDisplay&) = delete;
+
+    // False (with a line on stderr) when either program did not start.
+    bool start();
+
+private:
+    QProcess m_server;
+    QProcess m_windowManager;
+};
+
 // The folder with the built programs, libraries, plugins and resources.
 QString binDir();
 // A cache folder for generated media shared by all tests of one build.
 QString testDataDir();
+
+} // namespace rhtest
+
+namespace rhtest {
+
+// Runs the test object in an application on a WindowManagerDisplay.
+template <class TestObject> int runUnderWindowManager(int argc, char** argv)
+{
+    WindowManagerDisplay display;
+    if (!display.start())
+        return 1;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestObject tc;
+    return QTest::qExec(&tc, argc, argv);
+}
 
 } // namespace rhtest
 
