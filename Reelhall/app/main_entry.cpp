@@ -4,6 +4,7 @@
 #include "NyCurtain.h"
 #include "NyProductInfo.h"
 #include "NyResourceMgr.h"
+#include "NyResourceSkin.h"
 #include "NySettings.h"
 #include "NySingleInstance.h"
 #include "app/AppFont.h"
@@ -142,7 +143,7 @@ int main_entry(int argc, char** argv)
 
     startLog();
 
-    pResources->setCurrentSkin(pSettings->currentSkin(pInfo->defaultSkin()));
+    NyResourceSkin::setCurrentSkin(pSettings->currentSkin(pInfo->defaultSkin()));
 
     const AppFontChoice font = setUpAppFont();
 

@@ -1,6 +1,6 @@
 #include "AdjustDialog.h"
 
-#include "Framework.h"
+#include "FrameworkStyle.h"
 #include "NySettings.h"
 #include "engine/QVlcPlayer.h"
 #include "ui_AdjustDialog.h"
@@ -28,7 +28,7 @@ float storedValue(const char* strKey, float fDefault)
 AdjustDialog::AdjustDialog(QWidget* pParent) : NyDialogBase(pParent), m_pUi(new Ui::AdjustDialog)
 {
     m_pUi->setupUi(this);
-    Framework::customStyleNoEtchWin8(m_pUi->nyDialogExClient);
+    FrameworkStyle::customStyleNoEtchWin8(m_pUi->nyDialogExClient);
     connect(m_pUi->hueSlider, SIGNAL(valueChanged(int)), this, SLOT(onHueSlider(int)));
     connect(m_pUi->brightnessSlider, SIGNAL(valueChanged(int)), this, SLOT(onBrightnessSlider(int)));
     connect(m_pUi->contrastSlider, SIGNAL(valueChanged(int)), this, SLOT(onContrastSlider(int)));

@@ -1,6 +1,6 @@
 #include "DlgOpenNetStream.h"
 
-#include "Framework.h"
+#include "FrameworkStyle.h"
 #include "ui_DlgOpenNetStream.h"
 
 #include <QEvent>
@@ -9,7 +9,7 @@ DlgOpenNetStream::DlgOpenNetStream(QWidget* pParent)
     : NyDialogBase(pParent, Qt::WindowFlags(), false), m_pUi(new Ui::DlgOpenNetStream)
 {
     m_pUi->setupUi(this);
-    Framework::customStyleNoEtchWin8(m_pUi->nyDialogExClient);
+    FrameworkStyle::customStyleNoEtchWin8(m_pUi->nyDialogExClient);
     connect(m_pUi->btnPlay, SIGNAL(clicked()), this, SLOT(onBtnPlayClicked()));
     connect(m_pUi->btnCancel, SIGNAL(clicked()), this, SLOT(onBtnCancelClicked()));
     // Enter in the address field plays, as the Play button does.

@@ -7,6 +7,7 @@
 #include "Framework.h"
 #include "NyProductInfo.h"
 #include "NyResourceMgr.h"
+#include "NyResourceSkin.h"
 #include "NySettings.h"
 #include "TestMedia.h"
 #include "app/MainWindowBase.h"
@@ -130,7 +131,8 @@ int main(int argc, char** argv)
     Framework::init(0, 1, argv);
     NyResourceMgr* pResources = NyResourceMgr::instance();
     pResources->setCurrentLanguage(NyProductInfo::instance()->defaultLanguage());
-    pResources->setCurrentSkin(NySettings::instance()->currentSkin(NyProductInfo::instance()->defaultSkin()));
+    NyResourceSkin::setCurrentSkin(
+        NySettings::instance()->currentSkin(NyProductInfo::instance()->defaultSkin()));
 
     // The player window as the start-up builds it.
     auto* pBase = new MainWindowBase(nullptr);

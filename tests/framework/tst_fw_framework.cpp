@@ -1,4 +1,5 @@
 #include "Framework.h"
+#include "FrameworkStyle.h"
 #include "testenv.h"
 
 #include <QFrame>
@@ -138,10 +139,10 @@ private slots:
         QFrame frame;
         frame.setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         frame.setLineWidth(2);
-        Framework::customStyleNoEtchWin8(&frame);
+        FrameworkStyle::customStyleNoEtchWin8(&frame);
         QCOMPARE(frame.frameShape(), QFrame::NoFrame);
         QCOMPARE(frame.frameWidth(), 0);
-        Framework::customStyleNoEtchWin8(nullptr);
+        FrameworkStyle::customStyleNoEtchWin8(nullptr);
     }
 };
 

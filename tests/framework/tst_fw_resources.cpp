@@ -1,4 +1,5 @@
 #include "NyResourceMgr.h"
+#include "NyResourceSkin.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ private slots:
     {
         NyResourceMgr* pMgr = NyResourceMgr::instance();
         pMgr->setProductResourceRoot(QString());
-        const bool bLoaded = pMgr->setCurrentSkin(QStringLiteral("dark"));
+        const bool bLoaded = NyResourceSkin::setCurrentSkin(QStringLiteral("dark"));
         const QString strSheet = qApp->styleSheet();
         pMgr->setProductResourceRoot(m_strRoot);
         QVERIFY(bLoaded);
@@ -102,7 +103,7 @@ private slots:
     void foldersHaveNoTrailingSeparator()
     {
         NyResourceMgr* pMgr = NyResourceMgr::instance();
-        QVERIFY(pMgr->setCurrentSkin(QStringLiteral("glass")));
+        QVERIFY(NyResourceSkin::setCurrentSkin(QStringLiteral("glass")));
         const QStringList listFolders{pMgr->applicationDir(), pMgr->productResourceRoot(),
                                       pMgr->productDataDir(), pMgr->resourcesPath(), pMgr->currentSkinPath()};
         for (const QString& strFolder : listFolders) {
@@ -115,8 +116,8 @@ private slots:
     {
         NyResourceMgr* pMgr = NyResourceMgr::instance();
         QSignalSpy spy(pMgr, SIGNAL(skinChanged(QString)));
-        pMgr->setCurrentSkin(QStringLiteral("dark"));
-        QVERIFY(pMgr->setCurrentSkin(QStringLiteral("glass")));
+        NyResourceSkin::setCurrentSkin(QStringLiteral("dark"));
+        QVERIFY(NyResourceSkin::setCurrentSkin(QStringLiteral("glass")));
         QCOMPARE(pMgr->currentSkin(), QStringLiteral("glass"));
         QCOMPARE(spy.constLast().at(0).toString(), QStringLiteral("glass"));
 
@@ -149,8 +150,8 @@ private slots:
         QFETCH(QString, skin);
 
         NyResourceMgr* pMgr = NyResourceMgr::instance();
-        QVERIFY(pMgr->setCurrentSkin(QStringLiteral("glass")));
-        QVERIFY(!pMgr->setCurrentSkin(skin));
+        QVERIFY(NyResourceSkin::setCurrentSkin(QStringLiteral("glass")));
+        QVERIFY(!NyResourceSkin::setCurrentSkin(skin));
         QCOMPARE(pMgr->currentSkin(), QStringLiteral("dark"));
         QVERIFY(qApp->styleSheet().contains(QLatin1String("QWidget#dark")));
     }
@@ -158,10 +159,10 @@ private slots:
     void noSkinAtAllKeepsQtLook()
     {
         NyResourceMgr* pMgr = NyResourceMgr::instance();
-        QVERIFY(pMgr->setCurrentSkin(QStringLiteral("glass")));
+        QVERIFY(NyResourceSkin::setCurrentSkin(QStringLiteral("glass")));
         QTemporaryDir emptyRoot;
         pMgr->setProductResourceRoot(emptyRoot.path());
-        QVERIFY(!pMgr->setCurrentSkin(QStringLiteral("glass")));
+        QVERIFY(!NyResourceSkin::setCurrentSkin(QStringLiteral("glass")));
         QCOMPARE(qApp->styleSheet(), QString());
         QCOMPARE(pMgr->currentSkin(), QString());
         QCOMPARE(pMgr->currentSkinPath(), QString());

@@ -2,6 +2,7 @@
 // the playlist lists, how titles and chapters are navigated, and the stop.
 #include "NYGA.h"
 #include "NyResourceMgr.h"
+#include "NyResourceSkin.h"
 #include "OpenFlowSupport.h"
 #include "PlayListModelManage.h"
 #include "TestMedia.h"
@@ -65,7 +66,7 @@ void TestOpenFlowDisc::initTestCase()
     const QString strTmp = QDir::homePath() + QStringLiteral("/tmp");
     QDir().mkpath(strTmp);
     qputenv("TMPDIR", QFile::encodeName(strTmp));
-    QVERIFY(NyResourceMgr::instance()->setCurrentSkin(QStringLiteral("dark")));
+    QVERIFY(NyResourceSkin::setCurrentSkin(QStringLiteral("dark")));
     NYGA::instance()->startService(0);
     m_strDvd = rhtest::TestMedia::dvdFolder();
     QVERIFY(!m_strDvd.isEmpty());

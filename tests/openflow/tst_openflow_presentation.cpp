@@ -3,6 +3,7 @@
 // no disc, the recent list and the close procedure.
 #include "NYGA.h"
 #include "NyResourceMgr.h"
+#include "NyResourceSkin.h"
 #include "NySettings.h"
 #include "OpenFlowSupport.h"
 #include "PlayListModelManage.h"
@@ -93,7 +94,7 @@ void TestOpenFlowPresentation::initTestCase()
     QDir().mkpath(strTmp);
     qputenv("TMPDIR", QFile::encodeName(strTmp));
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QVERIFY(NyResourceMgr::instance()->setCurrentSkin(QStringLiteral("dark")));
+    QVERIFY(NyResourceSkin::setCurrentSkin(QStringLiteral("dark")));
     NYGA::instance()->startService(0);
     QVERIFY(m_dir.isValid());
     m_strLong = copyAs(longClip(), m_dir.path(), QStringLiteral("long.mp4"));

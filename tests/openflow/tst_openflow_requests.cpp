@@ -2,6 +2,7 @@
 // returned, exactly once, and a later request replaces an earlier one.
 #include "NyProductInfo.h"
 #include "NyResourceMgr.h"
+#include "NyResourceSkin.h"
 #include "NySingleInstance.h"
 #include "OpenFlowSupport.h"
 #include "TestMedia.h"
@@ -75,7 +76,7 @@ void TestOpenFlowRequests::initTestCase()
     QDir().mkpath(strTmp);
     qputenv("TMPDIR", QFile::encodeName(strTmp));
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QVERIFY(NyResourceMgr::instance()->setCurrentSkin(QStringLiteral("dark")));
+    QVERIFY(NyResourceSkin::setCurrentSkin(QStringLiteral("dark")));
 
     QVERIFY(m_dir.isValid());
     const QString strSource = rhtest::TestMedia::h264Mp4();

@@ -3,6 +3,7 @@
 #include "NyMainWindowBase.h"
 #include "NyMessageBox.h"
 #include "NyResourceMgr.h"
+#include "NyResourceSkin.h"
 #include "mainwindow/MainWindow.h"
 #include "testenv.h"
 
@@ -63,7 +64,7 @@ private slots:
 
 void TestSkinLook::initTestCase()
 {
-    QVERIFY(NyResourceMgr::instance()->setCurrentSkin(QStringLiteral("dark")));
+    QVERIFY(NyResourceSkin::setCurrentSkin(QStringLiteral("dark")));
 }
 
 void TestSkinLook::cleanup()

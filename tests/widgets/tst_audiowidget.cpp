@@ -1,4 +1,5 @@
 #include "NyResourceMgr.h"
+#include "NyResourceSkin.h"
 #include "testenv.h"
 #include "widgets/VlcAudioWidget.h"
 
@@ -275,7 +276,7 @@ void TestAudioWidget::slowCoverReadLosesToLaterChoice()
 
 void TestAudioWidget::skinGivesThePicture()
 {
-    QVERIFY(NyResourceMgr::instance()->setCurrentSkin(QStringLiteral("dark")));
+    QVERIFY(NyResourceSkin::setCurrentSkin(QStringLiteral("dark")));
     VlcAudioWidget audio;
     audio.resize(640, 360);
     const QImage img = render(audio);

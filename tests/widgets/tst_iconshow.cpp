@@ -1,4 +1,5 @@
 #include "NyResourceMgr.h"
+#include "NyResourceSkin.h"
 #include "testenv.h"
 #include "widgets/IconShowDlg.h"
 
@@ -247,7 +248,7 @@ void TestIconShow::input()
 
 void TestIconShow::skinGivesEveryKindAPicture()
 {
-    QVERIFY(NyResourceMgr::instance()->setCurrentSkin(QStringLiteral("dark")));
+    QVERIFY(NyResourceSkin::setCurrentSkin(QStringLiteral("dark")));
     IconShowDlg dlg;
     for (int nKind = IconShowDlg::KindPause; nKind <= IconShowDlg::KindSnapshot; ++nKind) {
         dlg.showIcon(nKind, QPoint(400, 300));

@@ -1,9 +1,8 @@
-#include "Framework.h"
+#include "FrameworkStyle.h"
 
 #include <QFrame>
 
-// Built into the widget library: the frame core needs no widget module.
-void Framework::customStyleNoEtchWin8(QWidget* pWidget)
+void FrameworkStyle::customStyleNoEtchWin8(QWidget* pWidget)
 {
     if (auto* pFrame = qobject_cast<QFrame*>(pWidget)) {
         pFrame->setFrameShape(QFrame::NoFrame);

@@ -1,3 +1,5 @@
+#include "NyResourceSkin.h"
+
 #include "FrameworkLog.h"
 #include "NyProductInfo.h"
 #include "NyResourceMgr.h"
@@ -8,9 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCodec>
-
-// Applying a skin sets the widget application's style sheet: these members
-// are built into the widget library, the rest of the class into the core.
 
 namespace {
 
@@ -61,13 +60,14 @@ QApplication* widgetApp()
 
 } // namespace
 
-bool NyResourceMgr::loadSkin(const QString& strSkin)
+bool NyResourceSkin::loadSkin(const QString& strSkin)
 {
+    NyResourceMgr* pMgr = NyResourceMgr::instance();
     if (!isSafeName(strSkin)) {
         frameworkLog(QStringLiteral("skin \"%1\": not a valid skin name").arg(strSkin));
         return false;
     }
-    const QString strFolder = productResourceRoot() + QStringLiteral("/skins/") + strSkin;
+    const QString strFolder = pMgr->productResourceRoot() + QStringLiteral("/skins/") + strSkin;
     QFile file(strFolder + QStringLiteral("/style.qss"));
     if (!file.open(QIODevice::ReadOnly)) {
         frameworkLog(QStringLiteral("skin \"%1\": %2 cannot be read").arg(strSkin, file.fileName()));
@@ -84,13 +84,14 @@ bool NyResourceMgr::loadSkin(const QString& strSkin)
     if (QApplication* pApp = widgetApp())
         pApp->setStyleSheet(strSheet);
     QDir::setSearchPaths(QStringLiteral("skin"), {strAbsolute});
-    m_strSkin = strSkin;
+    pMgr->m_strSkin = strSkin;
     return true;
 }
 
-bool NyResourceMgr::setCurrentSkin(const QString& strSkin)
+bool NyResourceSkin::setCurrentSkin(const QString& strSkin)
 {
-    const QString strPrevious = m_strSkin;
+    NyResourceMgr* pMgr = NyResourceMgr::instance();
+    const QString strPrevious = pMgr->m_strSkin;
     bool bLoaded = loadSkin(strSkin);
     if (!bLoaded) {
         QString strDefault = NyProductInfo::instance()->defaultSkin();
@@ -104,10 +105,10 @@ bool NyResourceMgr::setCurrentSkin(const QString& strSkin)
             if (QApplication* pApp = widgetApp())
                 pApp->setStyleSheet(QString());
             QDir::setSearchPaths(QStringLiteral("skin"), {});
-            m_strSkin.clear();
+            pMgr->m_strSkin.clear();
         }
     }
-    if (m_strSkin != strPrevious)
-        emit skinChanged(m_strSkin);
+    if (pMgr->m_strSkin != strPrevious)
+        emit pMgr->skinChanged(pMgr->m_strSkin);
     return bLoaded;
 }

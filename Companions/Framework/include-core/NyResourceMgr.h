@@ -20,11 +20,7 @@ public:
     QString currentLanguage() const;
     QStringList availableLanguages() const;
 
-    // Loads resources/skins/<skin>/style.qss; "@SKIN@" in it stands for the
-    // skin folder. An unknown or broken skin falls back to the default skin.
-    // Sets the widget application's style sheet: link Framework to use it
-    // (FrameworkCore alone has the paths and languages).
-    bool setCurrentSkin(const QString& strSkin);
+    // The skin in use; NyResourceSkin (widget library Framework) applies one.
     QString currentSkin() const;
     QString currentSkinPath() const;
     QString skinFilePath(const QString& strRelative) const;
@@ -49,8 +45,10 @@ signals:
 private:
     explicit NyResourceMgr(QObject* parent = nullptr);
     ~NyResourceMgr() override;
-    bool loadSkin(const QString& strSkin);
     void removeTranslators();
+
+    // Applies the skin's style sheet and notes the skin in use here.
+    friend class NyResourceSkin;
 
     QString m_strResourceRoot;
     QString m_strLanguage;

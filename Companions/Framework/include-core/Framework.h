@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // Called by forceUpdatedCheck when an update decision is known.
 using NyUpdateCallback = void (*)(bool bUpdateStarted);
 
@@ -31,9 +29,6 @@ public:
     static bool isAboutIcnShow();
     // There is no updater: always true (start-up may go on).
     static bool forceUpdatedCheck(NyUpdateCallback callback = nullptr);
-    // Removes the etched frame look from a dialog's client frame (in the
-    // widget library Framework).
-    static void customStyleNoEtchWin8(QWidget* pWidget);
     // Writes a line through m_pLog when one is installed.
     static void log(const char* strText);
 };
