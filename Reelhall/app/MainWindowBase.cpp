@@ -49,7 +49,7 @@ MainWindowBase::MainWindowBase(MainWindow* pMainWindow, QWidget* pParent)
         keysQuit = QKeySequence(Qt::CTRL | Qt::Key_Q);
     m_pQuitShortcut = new QShortcut(keysQuit, this);
     m_pQuitShortcut->setContext(Qt::WindowShortcut);
-    connect(m_pQuitShortcut, SIGNAL(activated()), this, SLOT(close()));
+    connect(m_pQuitShortcut, &QShortcut::activated, this, &MainWindowBase::close);
 }
 
 MainWindowBase::~MainWindowBase()

@@ -20,7 +20,7 @@ const int kCloseRetryMs = 20;
 SignalClose::SignalClose(QWidget* pWindow, QObject* pParent)
     : QObject(pParent), m_pWindow(pWindow), m_pSignals(new Platform::QuitSignals(this))
 {
-    connect(m_pSignals, SIGNAL(quitRequested()), this, SLOT(onQuitRequested()));
+    connect(m_pSignals, &Platform::QuitSignals::quitRequested, this, &SignalClose::onQuitRequested);
 }
 
 bool SignalClose::isActive() const
@@ -32,7 +32,7 @@ void SignalClose::onQuitRequested()
 {
     closeModalWindows();
     m_nCloseTries = 0;
-    QTimer::singleShot(0, this, SLOT(onCloseWindow()));
+    QTimer::singleShot(0, this, &SignalClose::onCloseWindow);
 }
 
 // A modal loop (a message box, a dialog, a menu) ends once its window goes;
@@ -57,7 +57,7 @@ void SignalClose::onCloseWindow()
     // box's caller: wait until the loops have unwound to the main one.
     if (QThread::currentThread()->loopLevel() > 1 && ++m_nCloseTries < kMaxCloseTries) {
         closeModalWindows();
-        QTimer::singleShot(kCloseRetryMs, this, SLOT(onCloseWindow()));
+        QTimer::singleShot(kCloseRetryMs, this, &SignalClose::onCloseWindow);
         return;
     }
     if (m_pWindow) {
@@ -70,5 +70,5 @@ void SignalClose::onCloseWindow()
     // before the loop runs ends it as soon as it does.
     QCoreApplication::exit(0);
     if (QThread::currentThread()->loopLevel() == 0)
-        QTimer::singleShot(0, qApp, SLOT(quit()));
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }

@@ -175,9 +175,9 @@ int main_entry(int argc, char** argv)
     } else {
         // Freed once the event loop has seen the killed splash end (or
         // fail to start); deleting it earlier would wait for it here.
-        QObject::connect(pSplash, SIGNAL(finished(int, QProcess::ExitStatus)), pSplash, SLOT(deleteLater()));
-        QObject::connect(pSplash, SIGNAL(errorOccurred(QProcess::ProcessError)), pSplash,
-                         SLOT(deleteLater()));
+        QObject::connect(pSplash, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), pSplash,
+                         &QProcess::deleteLater);
+        QObject::connect(pSplash, &QProcess::errorOccurred, pSplash, &QProcess::deleteLater);
         pSplash->kill();
     }
 
@@ -185,8 +185,9 @@ int main_entry(int argc, char** argv)
     // first read (this instance's own file) as soon as the loop runs; the
     // window's poll stays as the fallback.
     MainWindow* pMainWindow = pWindow->mainWindow();
-    QObject::connect(pGuard, SIGNAL(secondInstanceAsked()), pMainWindow, SLOT(onPlayFromFile()));
-    QTimer::singleShot(0, pMainWindow, SLOT(onPlayFromFile()));
+    QObject::connect(pGuard, &NySingleInstance::secondInstanceAsked, pMainWindow,
+                     &MainWindow::onPlayFromFile);
+    QTimer::singleShot(0, pMainWindow, &MainWindow::onPlayFromFile);
 
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     pWindow->setAppEventLoopStarted();

@@ -29,13 +29,15 @@ AdjustDialog::AdjustDialog(QWidget* pParent) : NyDialogBase(pParent), m_pUi(new 
 {
     m_pUi->setupUi(this);
     FrameworkStyle::customStyleNoEtchWin8(m_pUi->nyDialogExClient);
-    connect(m_pUi->hueSlider, SIGNAL(valueChanged(int)), this, SLOT(onHueSlider(int)));
-    connect(m_pUi->brightnessSlider, SIGNAL(valueChanged(int)), this, SLOT(onBrightnessSlider(int)));
-    connect(m_pUi->contrastSlider, SIGNAL(valueChanged(int)), this, SLOT(onContrastSlider(int)));
-    connect(m_pUi->saturationSlider, SIGNAL(valueChanged(int)), this, SLOT(onSaturationSlider(int)));
-    connect(m_pUi->gammaSlider, SIGNAL(valueChanged(int)), this, SLOT(onGammaSlider(int)));
-    connect(m_pUi->btnClose, SIGNAL(clicked()), this, SLOT(onCloseButtonChanged()));
-    connect(m_pUi->btnRestore, SIGNAL(clicked()), this, SLOT(onRestoreButtonChanged()));
+    connect(m_pUi->hueSlider, &NyPlaySeekingBar::valueChanged, this, &AdjustDialog::onHueSlider);
+    connect(m_pUi->brightnessSlider, &NyPlaySeekingBar::valueChanged, this,
+            &AdjustDialog::onBrightnessSlider);
+    connect(m_pUi->contrastSlider, &NyPlaySeekingBar::valueChanged, this, &AdjustDialog::onContrastSlider);
+    connect(m_pUi->saturationSlider, &NyPlaySeekingBar::valueChanged, this,
+            &AdjustDialog::onSaturationSlider);
+    connect(m_pUi->gammaSlider, &NyPlaySeekingBar::valueChanged, this, &AdjustDialog::onGammaSlider);
+    connect(m_pUi->btnClose, &QPushButton::clicked, this, &AdjustDialog::onCloseButtonChanged);
+    connect(m_pUi->btnRestore, &QPushButton::clicked, this, &AdjustDialog::onRestoreButtonChanged);
     postCreateDerivedDialog(true, false, nullptr);
 }
 

@@ -10,10 +10,10 @@ DlgOpenNetStream::DlgOpenNetStream(QWidget* pParent)
 {
     m_pUi->setupUi(this);
     FrameworkStyle::customStyleNoEtchWin8(m_pUi->nyDialogExClient);
-    connect(m_pUi->btnPlay, SIGNAL(clicked()), this, SLOT(onBtnPlayClicked()));
-    connect(m_pUi->btnCancel, SIGNAL(clicked()), this, SLOT(onBtnCancelClicked()));
+    connect(m_pUi->btnPlay, &QToolButton::clicked, this, &DlgOpenNetStream::onBtnPlayClicked);
+    connect(m_pUi->btnCancel, &QToolButton::clicked, this, &DlgOpenNetStream::onBtnCancelClicked);
     // Enter in the address field plays, as the Play button does.
-    connect(m_pUi->editUrl, SIGNAL(returnPressed()), this, SLOT(onBtnPlayClicked()));
+    connect(m_pUi->editUrl, &QLineEdit::returnPressed, this, &DlgOpenNetStream::onBtnPlayClicked);
     postCreateDerivedDialog(true, false, nullptr);
 }
 

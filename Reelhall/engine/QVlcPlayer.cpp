@@ -135,7 +135,7 @@ QVlcPlayer::QVlcPlayer(QObject* pParent) : QObject(pParent)
         std::exit(-101);
     if (!createEnginePlayer())
         std::exit(-102);
-    connect(this, SIGNAL(stateChanged(int)), this, SLOT(onStateChanged(int)));
+    connect(this, &QVlcPlayer::stateChanged, this, &QVlcPlayer::onStateChanged);
 }
 
 QVlcPlayer::~QVlcPlayer()

@@ -66,7 +66,7 @@ MainWindow::MainWindow(QWidget* pParent) : QMainWindow(pParent), ui(new Ui::Main
     for (QAction* pAction : {ui->actionPreferences, ui->actionLogOutput})
         pAction->setEnabled(false);
 
-    connect(ui->actionPlayOrPauKey, SIGNAL(triggered()), this, SLOT(onChoosePlayOrPause()));
+    connect(ui->actionPlayOrPauKey, &QAction::triggered, this, &MainWindow::onChoosePlayOrPause);
     ui->actionPlayOrPauKey->setVisible(false);
     // Fixed: not a translated text like the shortcuts of the actions.
     ui->btnSnapshot->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
@@ -80,7 +80,7 @@ MainWindow::MainWindow(QWidget* pParent) : QMainWindow(pParent), ui(new Ui::Main
     m_pEscapeAction = new QAction(this);
     m_pEscapeAction->setObjectName(QStringLiteral("actionEscape"));
     m_pEscapeAction->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(m_pEscapeAction, SIGNAL(triggered(bool)), this, SLOT(OutFullScreen()));
+    connect(m_pEscapeAction, &QAction::triggered, this, &MainWindow::OutFullScreen);
     addAction(m_pEscapeAction);
 
     updateStartPage();

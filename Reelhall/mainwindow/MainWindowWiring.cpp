@@ -104,112 +104,115 @@ void MainWindow::applyProductInputs()
 
 void MainWindow::connectForm()
 {
-    connect(ui->btnOpen, SIGNAL(clicked()), this, SLOT(openFile()));
-    connect(ui->btnOpenFolder, SIGNAL(clicked()), this, SLOT(openFile()));
-    connect(ui->actionOpen, SIGNAL(triggered()), this, SLOT(openFile()));
-    connect(ui->btnLoadDis, SIGNAL(clicked()), this, SLOT(OpenDis()));
-    connect(ui->btnOpenDisc, SIGNAL(clicked()), this, SLOT(OpenDis()));
-    connect(ui->actionLode_Disc, SIGNAL(triggered()), this, SLOT(OpenDis()));
-    connect(ui->actionOpenNetStream, SIGNAL(triggered()), this, SLOT(openNetStream()));
-    connect(ui->btnPlay, SIGNAL(clicked()), this, SLOT(onBtnPlayClicked()));
-    connect(ui->actionPlay, SIGNAL(triggered()), this, SLOT(onBtnPlayClicked()));
-    connect(ui->btnPause, SIGNAL(clicked()), this, SLOT(onBtnPauseClicked()));
-    connect(ui->actionPause, SIGNAL(triggered()), this, SLOT(onBtnPauseClicked()));
-    connect(ui->btnStop, SIGNAL(clicked()), this, SLOT(onBtnStopClicked()));
-    connect(ui->actionStop, SIGNAL(triggered()), this, SLOT(onBtnStopClicked()));
-    connect(ui->btnFullScreen, SIGNAL(clicked()), this, SLOT(setFullScreen()));
-    connect(ui->btnRestore, SIGNAL(clicked()), this, SLOT(setFullScreen()));
-    connect(ui->actionFull_Screen, SIGNAL(triggered()), this, SLOT(setFullScreen()));
-    connect(ui->btnEject, SIGNAL(clicked()), this, SLOT(onBtnEjectClicked()));
-    connect(ui->btnNext, SIGNAL(clicked()), this, SLOT(onBtnNextClicked()));
-    connect(ui->btnPrev, SIGNAL(clicked()), this, SLOT(onBtnPrevClicked()));
-    connect(ui->actionNext_Chapter, SIGNAL(triggered()), this, SLOT(onNextChapterClicked()));
-    connect(ui->actionPrevious_Chapter, SIGNAL(triggered()), this, SLOT(onPrevChapterClicked()));
-    connect(ui->actionNext_Title, SIGNAL(triggered()), this, SLOT(setNextTitle()));
-    connect(ui->actionHalf_Size, SIGNAL(triggered()), this, SLOT(onActionHalfSize()));
-    connect(ui->actionNormal_Size, SIGNAL(triggered()), this, SLOT(onActionNormalSize()));
-    connect(ui->actionDouble_Size, SIGNAL(triggered()), this, SLOT(onActionDoubleSize()));
-    connect(ui->actionFit_to_Screen, SIGNAL(triggered()), this, SLOT(onActionFittoScreen()));
-    connect(ui->actionPrevious_Title, SIGNAL(triggered()), this, SLOT(setPrevTitle()));
+    connect(ui->btnOpen, &QToolButton::clicked, this, &MainWindow::openFile);
+    connect(ui->btnOpenFolder, &QToolButton::clicked, this, &MainWindow::openFile);
+    connect(ui->actionOpen, &QAction::triggered, this, &MainWindow::openFile);
+    connect(ui->btnLoadDis, &QToolButton::clicked, this, &MainWindow::OpenDis);
+    connect(ui->btnOpenDisc, &QToolButton::clicked, this, &MainWindow::OpenDis);
+    connect(ui->actionLode_Disc, &QAction::triggered, this, &MainWindow::OpenDis);
+    connect(ui->actionOpenNetStream, &QAction::triggered, this, &MainWindow::openNetStream);
+    connect(ui->btnPlay, &QToolButton::clicked, this, &MainWindow::onBtnPlayClicked);
+    connect(ui->actionPlay, &QAction::triggered, this, &MainWindow::onBtnPlayClicked);
+    connect(ui->btnPause, &QToolButton::clicked, this, &MainWindow::onBtnPauseClicked);
+    connect(ui->actionPause, &QAction::triggered, this, &MainWindow::onBtnPauseClicked);
+    connect(ui->btnStop, &QToolButton::clicked, this, &MainWindow::onBtnStopClicked);
+    connect(ui->actionStop, &QAction::triggered, this, &MainWindow::onBtnStopClicked);
+    connect(ui->btnFullScreen, &QToolButton::clicked, this, &MainWindow::setFullScreen);
+    connect(ui->btnRestore, &QToolButton::clicked, this, &MainWindow::setFullScreen);
+    connect(ui->actionFull_Screen, &QAction::triggered, this, &MainWindow::setFullScreen);
+    connect(ui->btnEject, &QToolButton::clicked, this, &MainWindow::onBtnEjectClicked);
+    connect(ui->btnNext, &QToolButton::clicked, this, &MainWindow::onBtnNextClicked);
+    connect(ui->btnPrev, &QToolButton::clicked, this, &MainWindow::onBtnPrevClicked);
+    connect(ui->actionNext_Chapter, &QAction::triggered, this, &MainWindow::onNextChapterClicked);
+    connect(ui->actionPrevious_Chapter, &QAction::triggered, this, &MainWindow::onPrevChapterClicked);
+    connect(ui->actionNext_Title, &QAction::triggered, this, &MainWindow::setNextTitle);
+    connect(ui->actionHalf_Size, &QAction::triggered, this, &MainWindow::onActionHalfSize);
+    connect(ui->actionNormal_Size, &QAction::triggered, this, &MainWindow::onActionNormalSize);
+    connect(ui->actionDouble_Size, &QAction::triggered, this, &MainWindow::onActionDoubleSize);
+    connect(ui->actionFit_to_Screen, &QAction::triggered, this, &MainWindow::onActionFittoScreen);
+    connect(ui->actionPrevious_Title, &QAction::triggered, this, &MainWindow::setPrevTitle);
 
-    connect(ui->videoWidget, SIGNAL(outFullscreen()), this, SLOT(OutFullScreen()));
-    connect(ui->videoWidget, SIGNAL(actPlayOrPause()), this, SLOT(onChoosePlayOrPause()));
-    connect(ui->videoWidget, SIGNAL(volumChange(int)), this, SLOT(changeVolume(int)));
-    connect(ui->videoWidget, SIGNAL(next()), ui->actionForward, SIGNAL(triggered()));
-    connect(ui->videoWidget, SIGNAL(previous()), ui->actionBackward, SIGNAL(triggered()));
-    connect(ui->videoWidget, SIGNAL(stop()), this, SLOT(onBtnStopClicked()));
+    connect(ui->videoWidget, &VlcVideoWidget::outFullscreen, this, &MainWindow::OutFullScreen);
+    connect(ui->videoWidget, &VlcVideoWidget::actPlayOrPause, this, &MainWindow::onChoosePlayOrPause);
+    connect(ui->videoWidget, &VlcVideoWidget::volumChange, this, &MainWindow::changeVolume);
+    // The video area's next and previous act as the actions themselves.
+    connect(ui->videoWidget, &VlcVideoWidget::next, ui->actionForward,
+            [this] { emit ui->actionForward->triggered(); });
+    connect(ui->videoWidget, &VlcVideoWidget::previous, ui->actionBackward,
+            [this] { emit ui->actionBackward->triggered(); });
+    connect(ui->videoWidget, &VlcVideoWidget::stop, this, &MainWindow::onBtnStopClicked);
 
-    connect(ui->btnSpeakerOn, SIGNAL(clicked()), this, SLOT(onBtnSpeakerOnClicked()));
-    connect(ui->actionMute_off, SIGNAL(triggered()), this, SLOT(onBtnSpeakerOnClicked()));
-    connect(ui->btnSpeakerOff, SIGNAL(clicked()), this, SLOT(onBtnSpeakerOffClicked()));
-    connect(ui->actionMute, SIGNAL(triggered()), this, SLOT(onBtnSpeakerOffClicked()));
-    connect(ui->btnSnapFolOpen, SIGNAL(clicked()), this, SLOT(onOpenSnapFolder()));
-    connect(ui->actionNavigationPanel, SIGNAL(triggered()), this, SLOT(onBtnNavigationPanel()));
-    connect(ui->btnNavPanel, SIGNAL(clicked()), this, SLOT(onBtnNavigationPanel()));
-    connect(ui->menuRecent_File, SIGNAL(aboutToShow()), this, SLOT(onMenuRecent_FileAboutToShow()));
-    connect(ui->btnSnapshot, SIGNAL(clicked()), this, SLOT(snapshot()));
-    connect(ui->menuControls, SIGNAL(aboutToShow()), this, SLOT(onMenuControlsAboutToShow()));
+    connect(ui->btnSpeakerOn, &QToolButton::clicked, this, &MainWindow::onBtnSpeakerOnClicked);
+    connect(ui->actionMute_off, &QAction::triggered, this, &MainWindow::onBtnSpeakerOnClicked);
+    connect(ui->btnSpeakerOff, &QToolButton::clicked, this, &MainWindow::onBtnSpeakerOffClicked);
+    connect(ui->actionMute, &QAction::triggered, this, &MainWindow::onBtnSpeakerOffClicked);
+    connect(ui->btnSnapFolOpen, &QToolButton::clicked, this, &MainWindow::onOpenSnapFolder);
+    connect(ui->actionNavigationPanel, &QAction::triggered, this, &MainWindow::onBtnNavigationPanel);
+    connect(ui->btnNavPanel, &QToolButton::clicked, this, &MainWindow::onBtnNavigationPanel);
+    connect(ui->menuRecent_File, &QMenu::aboutToShow, this, &MainWindow::onMenuRecent_FileAboutToShow);
+    connect(ui->btnSnapshot, &QToolButton::clicked, this, &MainWindow::snapshot);
+    connect(ui->menuControls, &QMenu::aboutToShow, this, &MainWindow::onMenuControlsAboutToShow);
 
-    connect(ui->previewVolume, SIGNAL(valueChanged(int)), this, SLOT(changeVolume(int)));
-    connect(ui->playSeekingBar, SIGNAL(actionTriggered(int)), this,
-            SLOT(onPlaySeekingBarPlayPosPreChanged(int)));
-    connect(ui->playSeekingBar, SIGNAL(valueChanged(int)), this, SLOT(onPlaySeekingBarPlayPosChanged(int)));
-    connect(ui->actionPreferences, SIGNAL(triggered()), this, SLOT(onActionPreferencesClicked()));
-    connect(ui->actionEffects, SIGNAL(triggered()), this, SLOT(onInitAdjustDlg()));
-    connect(ui->actionLogOutput, SIGNAL(triggered()), this, SLOT(onShowLogOutputDlg()));
+    connect(ui->previewVolume, &NyPlaySeekingBar::valueChanged, this, &MainWindow::changeVolume);
+    connect(ui->playSeekingBar, &NyPlaySeekingBar::actionTriggered, this,
+            &MainWindow::onPlaySeekingBarPlayPosPreChanged);
+    connect(ui->playSeekingBar, &NyPlaySeekingBar::valueChanged, this,
+            &MainWindow::onPlaySeekingBarPlayPosChanged);
+    connect(ui->actionPreferences, &QAction::triggered, this, &MainWindow::onActionPreferencesClicked);
+    connect(ui->actionEffects, &QAction::triggered, this, &MainWindow::onInitAdjustDlg);
+    connect(ui->actionLogOutput, &QAction::triggered, this, &MainWindow::onShowLogOutputDlg);
 
-    connect(ui->actionForward, SIGNAL(triggered()), this, SLOT(onFastView()));
-    connect(ui->actionBackward, SIGNAL(triggered()), this, SLOT(onFastView()));
-    connect(ui->btnForward, SIGNAL(clicked()), this, SLOT(onFastView()));
-    connect(ui->btnBackward, SIGNAL(clicked()), this, SLOT(onFastView()));
-    connect(ui->actionVolume_Up, SIGNAL(triggered()), this, SLOT(onChangeVolumByShotcut()));
-    connect(ui->actionVolume_Down, SIGNAL(triggered()), this, SLOT(onChangeVolumByShotcut()));
-    connect(ui->actionShow_Playlist, SIGNAL(triggered(bool)), this, SLOT(onShowPlayList()));
-    connect(ui->actionHide_Playlist, SIGNAL(triggered(bool)), this, SLOT(onHidePlayList()));
-    connect(ui->btnPlayListSwitch, SIGNAL(clicked()), this, SLOT(onBtnPlayListSwitch()));
-    connect(ui->BtnOrder, SIGNAL(clicked()), this, SLOT(onPlayListPlayModeSwitch()));
-    connect(ui->btnRandom, SIGNAL(clicked()), this, SLOT(onPlayListPlayModeSwitch()));
-    connect(ui->btnSingle, SIGNAL(clicked()), this, SLOT(onPlayListPlayModeSwitch()));
+    connect(ui->actionForward, &QAction::triggered, this, &MainWindow::onFastView);
+    connect(ui->actionBackward, &QAction::triggered, this, &MainWindow::onFastView);
+    connect(ui->btnForward, &QToolButton::clicked, this, &MainWindow::onFastView);
+    connect(ui->btnBackward, &QToolButton::clicked, this, &MainWindow::onFastView);
+    connect(ui->actionVolume_Up, &QAction::triggered, this, &MainWindow::onChangeVolumByShotcut);
+    connect(ui->actionVolume_Down, &QAction::triggered, this, &MainWindow::onChangeVolumByShotcut);
+    connect(ui->actionShow_Playlist, &QAction::triggered, this, &MainWindow::onShowPlayList);
+    connect(ui->actionHide_Playlist, &QAction::triggered, this, &MainWindow::onHidePlayList);
+    connect(ui->btnPlayListSwitch, &QToolButton::clicked, this, &MainWindow::onBtnPlayListSwitch);
+    connect(ui->BtnOrder, &QToolButton::clicked, this, &MainWindow::onPlayListPlayModeSwitch);
+    connect(ui->btnRandom, &QToolButton::clicked, this, &MainWindow::onPlayListPlayModeSwitch);
+    connect(ui->btnSingle, &QToolButton::clicked, this, &MainWindow::onPlayListPlayModeSwitch);
 }
 
 void MainWindow::connectEngine()
 {
     // The video area asks through the engine, like the engine's own window.
-    connect(ui->videoWidget, SIGNAL(fullscreen()), m_pPlayer, SIGNAL(toggleFullscreen()));
-    connect(ui->videoWidget, SIGNAL(rightClick(const QPoint&)), m_pPlayer,
-            SLOT(onVideoWidgetRightClicked(const QPoint&)));
-    connect(m_pPlayer, SIGNAL(toggleFullscreen()), this, SLOT(setFullScreen()));
-    connect(m_pPlayer, SIGNAL(popupContextMenu(bool)), this, SLOT(onPopupContextMenu(bool)));
-    connect(m_pPlayer, SIGNAL(lengthChanged(float)), this, SLOT(onlengthChanged(float)));
-    connect(m_pPlayer, SIGNAL(stateChanged(int)), this, SLOT(onstateChanged(int)));
-    connect(m_pPlayer, SIGNAL(timeChanged(float)), this, SLOT(ontimeChanged(float)));
-    connect(m_pPlayer, SIGNAL(trackInfoChanged()), this, SLOT(onTrackInfoChanged()));
-    connect(m_pPlayer, SIGNAL(titleInfoChanged()), this, SLOT(onTitleInfoChanged()));
-    connect(m_pPlayer, SIGNAL(videoSizeChanged(QSize)), this, SLOT(onVideoSizeChanged(QSize)));
-    connect(m_pPlayer, SIGNAL(voutEstablished()), this, SLOT(onVOutEstablished()));
-    connect(m_pPlayer, SIGNAL(errorOccurred()), this, SLOT(onErrorOccurred()));
-    connect(m_pPlayer, SIGNAL(snapshotTaken(QString)), this, SLOT(onSnapshotTaken(QString)));
-    connect(m_pPlayer, SIGNAL(snapshotFailed(QString)), this, SLOT(onSnapshotFailed(QString)));
-    connect(m_pPlayer, SIGNAL(blurayPrepareOK()), this, SLOT(onBlurayPrepareOK()));
-    connect(m_pPlayer, SIGNAL(blurayTitleEnded()), this, SLOT(onBlurayTitleEnded()));
+    connect(ui->videoWidget, &VlcVideoWidget::fullscreen, m_pPlayer, &QVlcPlayer::toggleFullscreen);
+    connect(ui->videoWidget, &VlcVideoWidget::rightClick, m_pPlayer, &QVlcPlayer::onVideoWidgetRightClicked);
+    connect(m_pPlayer, &QVlcPlayer::toggleFullscreen, this, &MainWindow::setFullScreen);
+    connect(m_pPlayer, &QVlcPlayer::popupContextMenu, this, &MainWindow::onPopupContextMenu);
+    connect(m_pPlayer, &QVlcPlayer::lengthChanged, this, &MainWindow::onlengthChanged);
+    connect(m_pPlayer, &QVlcPlayer::stateChanged, this, &MainWindow::onstateChanged);
+    connect(m_pPlayer, &QVlcPlayer::timeChanged, this, &MainWindow::ontimeChanged);
+    connect(m_pPlayer, &QVlcPlayer::trackInfoChanged, this, &MainWindow::onTrackInfoChanged);
+    connect(m_pPlayer, &QVlcPlayer::titleInfoChanged, this, &MainWindow::onTitleInfoChanged);
+    connect(m_pPlayer, &QVlcPlayer::videoSizeChanged, this, &MainWindow::onVideoSizeChanged);
+    connect(m_pPlayer, &QVlcPlayer::voutEstablished, this, &MainWindow::onVOutEstablished);
+    connect(m_pPlayer, &QVlcPlayer::errorOccurred, this, &MainWindow::onErrorOccurred);
+    connect(m_pPlayer, &QVlcPlayer::snapshotTaken, this, &MainWindow::onSnapshotTaken);
+    connect(m_pPlayer, &QVlcPlayer::snapshotFailed, this, &MainWindow::onSnapshotFailed);
+    connect(m_pPlayer, &QVlcPlayer::blurayPrepareOK, this, &MainWindow::onBlurayPrepareOK);
+    connect(m_pPlayer, &QVlcPlayer::blurayTitleEnded, this, &MainWindow::onBlurayTitleEnded);
 }
 
 void MainWindow::connectPlaylist()
 {
     ui->frmPlayList->setParentWidget(this);
     ui->frmPlayList->hide();
-    connect(ui->frmPlayList, SIGNAL(signalOpenDisc()), this, SLOT(OpenDis()));
-    connect(ui->frmPlayList, SIGNAL(stopDiscPlayList()), this, SLOT(onStopDiscPlayList()));
-    connect(ui->frmPlayList, SIGNAL(playmedia(QString)), this, SLOT(openPlaylistFileByName(QString)));
-    connect(ui->frmPlayList, SIGNAL(playmediaTitle(QString, int, int)), this,
-            SLOT(onPlayMediaTitle(QString, int, int)));
+    connect(ui->frmPlayList, &PlayListFrame::signalOpenDisc, this, &MainWindow::OpenDis);
+    connect(ui->frmPlayList, &PlayListFrame::stopDiscPlayList, this, &MainWindow::onStopDiscPlayList);
+    connect(ui->frmPlayList, &PlayListFrame::playmedia, this,
+            qOverload<const QString&>(&MainWindow::openPlaylistFileByName));
+    connect(ui->frmPlayList, &PlayListFrame::playmediaTitle, this, &MainWindow::onPlayMediaTitle);
     // The mode the playlist kept from the last run.
     showPlayMode(ui->frmPlayList->playMode());
-    connect(ui->splitter, SIGNAL(splitterMoved(int, int)), ui->frmPlayList, SLOT(slSplitterMoved(int, int)));
+    connect(ui->splitter, &QSplitter::splitterMoved, ui->frmPlayList, &PlayListFrame::slSplitterMoved);
 
     PlayListModelManage* pModel = PlayListModelManage::instance();
-    connect(m_pPlayer, SIGNAL(titlePlayChange(int)), pModel, SLOT(onTitlePlayChange(int)));
-    connect(m_pPlayer, SIGNAL(chapterPlayChange(int)), pModel, SLOT(onChapterPlayChange(int)));
+    connect(m_pPlayer, &QVlcPlayer::titlePlayChange, pModel, &PlayListModelManage::onTitlePlayChange);
+    connect(m_pPlayer, &QVlcPlayer::chapterPlayChange, pModel, &PlayListModelManage::onChapterPlayChange);
 }
 
 void MainWindow::startTimers()
@@ -217,13 +220,13 @@ void MainWindow::startTimers()
     m_nStartupTimer = startTimer(kStartupDelayMs, Qt::CoarseTimer);
 
     m_pVolumeTipTimer = new QTimer(this);
-    connect(m_pVolumeTipTimer, SIGNAL(timeout()), this, SLOT(onInitPreviewVolume()));
+    connect(m_pVolumeTipTimer, &QTimer::timeout, this, &MainWindow::onInitPreviewVolume);
     m_pVolumeTipTimer->start(kVolumeTipMs);
     m_pTransport->takeInitialVolume();
 
     m_pAutoPlayTimer = new QTimer(this);
     m_pAutoPlayTimer->setInterval(kAutoPlayMs);
-    connect(m_pAutoPlayTimer, SIGNAL(timeout()), this, SLOT(onAutoPlayerTimeout()));
+    connect(m_pAutoPlayTimer, &QTimer::timeout, this, &MainWindow::onAutoPlayerTimeout);
     if (NySettings::instance()->applicationParam(QStringLiteral("AutoRun"), false).toBool())
         m_pAutoPlayTimer->start();
 
@@ -231,6 +234,6 @@ void MainWindow::startTimers()
     // timer only asks again while one is wanted and none is held (a screen
     // saver service that came up after the player, a refused request).
     m_pPreventSleepTimer = new QTimer(this);
-    connect(m_pPreventSleepTimer, SIGNAL(timeout()), this, SLOT(slPreventSleep()));
+    connect(m_pPreventSleepTimer, &QTimer::timeout, this, &MainWindow::slPreventSleep);
     m_pPreventSleepTimer->start(kPreventSleepMs);
 }

@@ -105,12 +105,12 @@ void MediaHistory::fillRecentMenu()
         QAction* pAction =
             ui->menuRecent_File->addAction(menuText(metrics.elidedText(strEntry, Qt::ElideLeft, nWidth)));
         pAction->setToolTip(strEntry);
-        connect(pAction, SIGNAL(triggered()), m_pWindow, SLOT(actionOpenRecFile()));
+        connect(pAction, &QAction::triggered, m_pWindow, &MainWindow::actionOpenRecFile);
     }
     if (hasRecentHead()) {
         ui->menuRecent_File->addSeparator();
         QAction* pClear = ui->menuRecent_File->addAction(MainWindow::tr("Clear"));
-        connect(pClear, SIGNAL(triggered()), m_pWindow, SLOT(actionClear()));
+        connect(pClear, &QAction::triggered, m_pWindow, &MainWindow::actionClear);
     }
 }
 

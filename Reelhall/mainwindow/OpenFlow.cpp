@@ -56,7 +56,7 @@ OpenFlow::OpenFlow(MainWindow* pWindow)
     // runs only replace the path it opens.
     m_pPlaylistOpenTimer->setInterval(kPlaylistDelayMs);
     m_pPlaylistOpenTimer->setSingleShot(true);
-    connect(m_pPlaylistOpenTimer, SIGNAL(timeout()), pWindow, SLOT(onOpenPlaylistFile()));
+    connect(m_pPlaylistOpenTimer, &QTimer::timeout, pWindow, &MainWindow::onOpenPlaylistFile);
 }
 
 // The fallback for a second instance's file: start-up reads the channel once
@@ -67,7 +67,7 @@ void OpenFlow::startHandOverPoll()
         return;
     m_pHandOverTimer = new QTimer(this);
     m_pHandOverTimer->setObjectName(QStringLiteral("handOverPoll"));
-    connect(m_pHandOverTimer, SIGNAL(timeout()), m_pWindow, SLOT(onPlayFromFile()));
+    connect(m_pHandOverTimer, &QTimer::timeout, m_pWindow, &MainWindow::onPlayFromFile);
     m_pHandOverTimer->start(kHandOverPollMs);
 }
 
@@ -77,7 +77,7 @@ void OpenFlow::takeDrop(const QList<QUrl>& listUrls)
     // A dropped web address is opened as an address.
     for (const QUrl& url : listUrls)
         m_listDropFiles.append(url.isLocalFile() ? url.toLocalFile() : url.toString());
-    QTimer::singleShot(1, m_pWindow, SLOT(acceptDropFile()));
+    QTimer::singleShot(1, m_pWindow, &MainWindow::acceptDropFile);
 }
 
 void OpenFlow::openFile()
@@ -156,7 +156,7 @@ void OpenFlow::openByName(const QString& strFilePath)
     // replaces the path.
     if (!m_bOpenScheduled) {
         m_bOpenScheduled = true;
-        QTimer::singleShot(1, this, SLOT(onScheduledOpen()));
+        QTimer::singleShot(1, this, &OpenFlow::onScheduledOpen);
     }
 }
 
@@ -206,7 +206,7 @@ void OpenFlow::openPlaylistByName(const QString& strName, bool bDelay)
         // A request while the delay runs is opened by that same delay.
         if (!m_pPlaylistOpenTimer->isActive()) {
             m_pPlaylistOpenTimer->start();
-            QTimer::singleShot(1, m_pWindow, SLOT(onStopPlayList()));
+            QTimer::singleShot(1, m_pWindow, &MainWindow::onStopPlayList);
         }
         return;
     }
@@ -440,7 +440,7 @@ bool OpenFlow::openBlurayRoot(const QString& strRoot, const QString& strDeinterl
         const Platform::FaultStackGuard faultStack;
         m_bBDSessionOpened = openBDSession(strRoot);
     });
-    connect(m_pBDWorker, SIGNAL(finished()), this, SLOT(onBluRaySessionOpened()));
+    connect(m_pBDWorker, &QThread::finished, this, &OpenFlow::onBluRaySessionOpened);
     m_pBDWorker->start();
     return true;
 }

@@ -52,10 +52,10 @@ Overlays::Overlays(MainWindow* pWindow)
     m_pAudioWidget->setObjectName(QStringLiteral("audioWidget"));
     m_pAudioWidget->setPlayer(m_pPlayer);
     m_pAudioWidget->hide();
-    connect(m_pPauseIcon, SIGNAL(IconDlgPlayOrPause()), pWindow, SLOT(onChoosePlayOrPause()));
-    connect(m_pPauseIcon, SIGNAL(IconOutFullScreen()), pWindow, SLOT(OutFullScreen()));
-    connect(m_pActionIcon, SIGNAL(IconDlgPlayOrPause()), pWindow, SLOT(onChoosePlayOrPause()));
-    connect(m_pActionIcon, SIGNAL(IconOutFullScreen()), pWindow, SLOT(OutFullScreen()));
+    connect(m_pPauseIcon, &IconShowDlg::IconDlgPlayOrPause, pWindow, &MainWindow::onChoosePlayOrPause);
+    connect(m_pPauseIcon, &IconShowDlg::IconOutFullScreen, pWindow, &MainWindow::OutFullScreen);
+    connect(m_pActionIcon, &IconShowDlg::IconDlgPlayOrPause, pWindow, &MainWindow::onChoosePlayOrPause);
+    connect(m_pActionIcon, &IconShowDlg::IconOutFullScreen, pWindow, &MainWindow::OutFullScreen);
     connectPanel();
 }
 
@@ -72,13 +72,16 @@ void Overlays::connectPanel()
         QAbstractButton* pPanelButton = m_pPanel->button(pszName);
         auto* pMain = m_pWindow->findChild<QAbstractButton*>(QLatin1String(pszName));
         if (pPanelButton && pMain)
-            connect(pPanelButton, SIGNAL(clicked()), pMain, SLOT(click()));
+            connect(pPanelButton, &QAbstractButton::clicked, pMain, &QAbstractButton::click);
     }
-    connect(m_pPanel->button("btnFullScreen"), SIGNAL(clicked()), m_pWindow, SLOT(setFullScreen()));
-    connect(m_pPanel->button("btnRestore"), SIGNAL(clicked()), m_pWindow, SLOT(setFullScreen()));
-    connect(m_pPanel->playSeekingBar(), SIGNAL(actionTriggered(int)), this, SLOT(onPanelSeekAction(int)));
-    connect(m_pPanel->playSeekingBar(), SIGNAL(valueChanged(int)), this, SLOT(onPanelSeekMoved(int)));
-    connect(m_pPanel->previewVolume(), SIGNAL(valueChanged(int)), this, SLOT(onPanelVolumeChanged(int)));
+    connect(m_pPanel->button("btnFullScreen"), &QAbstractButton::clicked, m_pWindow,
+            &MainWindow::setFullScreen);
+    connect(m_pPanel->button("btnRestore"), &QAbstractButton::clicked, m_pWindow, &MainWindow::setFullScreen);
+    connect(m_pPanel->playSeekingBar(), &NyPlaySeekingBar::actionTriggered, this,
+            &Overlays::onPanelSeekAction);
+    connect(m_pPanel->playSeekingBar(), &NyPlaySeekingBar::valueChanged, this, &Overlays::onPanelSeekMoved);
+    connect(m_pPanel->previewVolume(), &NyPlaySeekingBar::valueChanged, this,
+            &Overlays::onPanelVolumeChanged);
 }
 
 // A user move of the panel's bar seeks as one of the window's bar does.
@@ -147,7 +150,7 @@ void Overlays::showPauseIcon()
         return;
     m_pPauseIcon->showIcon(IconShowDlg::KindPause, IconShowDlg::centrePoint(ui->videoWidget));
     m_pPauseIcon->show();
-    QTimer::singleShot(0, m_pWindow, SLOT(onPauseIconShowDlgRaise()));
+    QTimer::singleShot(0, m_pWindow, &MainWindow::onPauseIconShowDlgRaise);
 }
 
 void Overlays::hidePauseIcon()

@@ -24,7 +24,7 @@ PictureMenus::PictureMenus(MainWindow* pWindow)
                 {ui->actionYadif_2X, QStringLiteral("yadif2x")},
                 {ui->actionPhosphor, QStringLiteral("phosphor")},
                 {ui->actionFilm_NTSC_IVTC, QStringLiteral("ivtc")}},
-               SLOT(onSetDeinterlace()), SLOT(onmenuDeinterlace_ModeAboutToShow()));
+               &MainWindow::onSetDeinterlace, &MainWindow::onmenuDeinterlace_ModeAboutToShow);
     buildGroup(ui->menuAspect_Ratio,
                {{ui->actionAS_Default, strEmpty},
                 {ui->actionAS_16_9, QStringLiteral("16:9")},
@@ -35,7 +35,7 @@ PictureMenus::PictureMenus(MainWindow* pWindow)
                 {ui->actionAS_235_1, QStringLiteral("235:100")},
                 {ui->actionAS_239_1, QStringLiteral("239:100")},
                 {ui->actionAS_5_4, QStringLiteral("5:4")}},
-               SLOT(onSetAspectRatio()), SLOT(onmenuAspect_RatioAboutToShow()));
+               &MainWindow::onSetAspectRatio, &MainWindow::onmenuAspect_RatioAboutToShow);
     buildGroup(ui->menuCrop,
                {{ui->actionCp_Default, strEmpty},
                 {ui->actionCp_16_10, QStringLiteral("16:10")},
@@ -48,7 +48,7 @@ PictureMenus::PictureMenus(MainWindow* pWindow)
                 {ui->actionCp_5_3, QStringLiteral("5:3")},
                 {ui->actionCp_5_4, QStringLiteral("5:4")},
                 {ui->actionCp_1_1, QStringLiteral("1:1")}},
-               SLOT(onSetCrop()), SLOT(onmenuCropAboutToShow()));
+               &MainWindow::onSetCrop, &MainWindow::onmenuCropAboutToShow);
     // The engine's own list replaces these once a media plays.
     buildGroup(ui->menuAudio_Channel,
                {{ui->actionStereo, 1},
@@ -56,15 +56,15 @@ PictureMenus::PictureMenus(MainWindow* pWindow)
                 {ui->actionLeft, 3},
                 {ui->actionRight, 4},
                 {ui->actionDolbys, 5}},
-               SLOT(onSetAudioChannel()), SLOT(onmenuAudio_ChannelAboutToShow()));
+               &MainWindow::onSetAudioChannel, &MainWindow::onmenuAudio_ChannelAboutToShow);
     for (QAction* pAction : {ui->action5_1, ui->action2_Front_2_Rear, ui->actionStereo_2, ui->actionMono,
                              ui->actionA_52_over_S_PDIF})
         pAction->setVisible(false);
-    connect(ui->menuAudio, SIGNAL(aboutToShow()), pWindow, SLOT(onmenuAudio_DeviceAboutToShow()));
+    connect(ui->menuAudio, &QMenu::aboutToShow, pWindow, &MainWindow::onmenuAudio_DeviceAboutToShow);
 }
 
 void PictureMenus::buildGroup(QMenu* pMenu, const QList<QPair<QAction*, QVariant>>& listEntries,
-                              const char* pszSetSlot, const char* pszCheckSlot)
+                              WindowSlot pfnSet, WindowSlot pfnCheck)
 {
     auto* pGroup = new QActionGroup(pMenu);
     pGroup->setExclusive(true);
@@ -72,9 +72,9 @@ void PictureMenus::buildGroup(QMenu* pMenu, const QList<QPair<QAction*, QVariant
         entry.first->setCheckable(true);
         entry.first->setData(entry.second);
         pGroup->addAction(entry.first);
-        connect(entry.first, SIGNAL(triggered()), m_pWindow, pszSetSlot);
+        connect(entry.first, &QAction::triggered, m_pWindow, pfnSet);
     }
-    connect(pMenu, SIGNAL(aboutToShow()), m_pWindow, pszCheckSlot);
+    connect(pMenu, &QMenu::aboutToShow, m_pWindow, pfnCheck);
 }
 
 void PictureMenus::checkValue(QMenu* pMenu, const QString& strValue)

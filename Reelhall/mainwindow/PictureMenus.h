@@ -33,8 +33,9 @@ public:
     static void checkValue(QMenu* pMenu, const QString& strValue);
 
 private:
-    void buildGroup(QMenu* pMenu, const QList<QPair<QAction*, QVariant>>& listEntries, const char* pszSetSlot,
-                    const char* pszCheckSlot);
+    using WindowSlot = void (MainWindow::*)();
+    void buildGroup(QMenu* pMenu, const QList<QPair<QAction*, QVariant>>& listEntries, WindowSlot pfnSet,
+                    WindowSlot pfnCheck);
 
     MainWindow* m_pWindow;
     Ui::MainWindow* ui;

@@ -218,7 +218,7 @@ void StatePresenter::showPlayingState(bool bPlaying)
             OpenFlow::sendPlayEvent(QStringLiteral("load_success"), QStringLiteral("iso"));
         m_media.m_bLoadReported = true;
     }
-    QTimer::singleShot(0, m_pWindow, SLOT(onInitStartPoint()));
+    QTimer::singleShot(0, m_pWindow, &MainWindow::onInitStartPoint);
 
     applyTable(Column::Playing);
     m_pWindow->overlays()->hidePauseIcon();

@@ -67,7 +67,7 @@ TrackMenus::TrackMenus(MainWindow* pWindow)
       m_media(pWindow->media()), m_pVideoInputTimer(new QTimer(this))
 {
     m_pVideoInputTimer->setInterval(kVideoInputMs);
-    connect(m_pVideoInputTimer, SIGNAL(timeout()), pWindow, SLOT(onTimeProc()));
+    connect(m_pVideoInputTimer, &QTimer::timeout, pWindow, &MainWindow::onTimeProc);
 }
 
 TrackMenus::~TrackMenus()
@@ -192,9 +192,9 @@ void TrackMenus::titleInfoChanged()
             pAction->setCheckable(true);
             pAction->setData(pTitle->m_nId);
             m_pTitleGroup->addAction(pAction);
-            connect(pAction, SIGNAL(triggered()), m_pWindow, SLOT(setCurTitle()));
+            connect(pAction, &QAction::triggered, m_pWindow, &MainWindow::setCurTitle);
         }
-        connect(ui->menuTitle, SIGNAL(aboutToShow()), m_pWindow, SLOT(onMenuTitleAboutToShow()),
+        connect(ui->menuTitle, &QMenu::aboutToShow, m_pWindow, &MainWindow::onMenuTitleAboutToShow,
                 Qt::UniqueConnection);
     }
     controlsAboutToShow();
@@ -216,7 +216,7 @@ void TrackMenus::controlsAboutToShow()
             pAction->setCheckable(true);
             pAction->setData(pChapter->m_nId);
             m_pChapterGroup->addAction(pAction);
-            connect(pAction, SIGNAL(triggered()), m_pWindow, SLOT(setCurChapter()));
+            connect(pAction, &QAction::triggered, m_pWindow, &MainWindow::setCurChapter);
         }
         break;
     }
@@ -258,28 +258,29 @@ void TrackMenus::selectChapter(const QAction* pAction)
 
 void TrackMenus::trackInfoChanged()
 {
-    m_media.m_bHasVideo = buildTrackMenu(VlcVideoTrack, &m_pVideoGroup, SLOT(setVideoTrack()),
-                                         SLOT(onVideoTrackMenuAboutToShow()));
+    m_media.m_bHasVideo = buildTrackMenu(VlcVideoTrack, &m_pVideoGroup, &MainWindow::setVideoTrack,
+                                         &MainWindow::onVideoTrackMenuAboutToShow);
     // A Blu-ray brings its own tracks only; other media take files.
     const bool bTakesFiles = !m_media.m_bDiscOpened || m_media.m_bDvd;
     ui->menuAudio_Track->clear();
     if (bTakesFiles) {
         QAction* pAdd = ui->menuAudio_Track->addAction(MainWindow::tr("Add Audio"));
         pAdd->setObjectName(QStringLiteral("actionAdd_Audio"));
-        connect(pAdd, SIGNAL(triggered()), m_pWindow, SLOT(onChooseAudio()));
+        connect(pAdd, &QAction::triggered, m_pWindow, &MainWindow::onChooseAudio);
         ui->menuAudio_Track->addSeparator();
     }
-    m_media.m_bHasAudio = buildTrackMenu(VlcAudioTrack, &m_pAudioGroup, SLOT(setAudioTrack()),
-                                         SLOT(onAudioTrackMenuAboutToShow()));
+    m_media.m_bHasAudio = buildTrackMenu(VlcAudioTrack, &m_pAudioGroup, &MainWindow::setAudioTrack,
+                                         &MainWindow::onAudioTrackMenuAboutToShow);
     ui->menuSubtitle_Track->clear();
     if (bTakesFiles) {
         QAction* pAdd = ui->menuSubtitle_Track->addAction(MainWindow::tr("Add Subtitle"));
         pAdd->setObjectName(QStringLiteral("actionAdd_Subtitle"));
-        connect(pAdd, SIGNAL(triggered()), m_pWindow, SLOT(onChooseSubtitle()));
+        connect(pAdd, &QAction::triggered, m_pWindow, &MainWindow::onChooseSubtitle);
         ui->menuSubtitle_Track->addSeparator();
     }
-    m_media.m_bHasSubtitle = buildTrackMenu(VlcSubtitleTrack, &m_pSubtitleGroup, SLOT(setSubtitleTrack()),
-                                            SLOT(onSubtitleTrackMenuAboutToShow()));
+    m_media.m_bHasSubtitle =
+        buildTrackMenu(VlcSubtitleTrack, &m_pSubtitleGroup, &MainWindow::setSubtitleTrack,
+                       &MainWindow::onSubtitleTrackMenuAboutToShow);
     m_pWindow->updateUiControl(m_pPlayer->state());
     restoreMediaListChoices();
     // Whether the engine's own window takes the mouse (a DVD menu) is decided
@@ -315,8 +316,7 @@ QString TrackMenus::trackEntryText(const QString& strName, int nIndex, bool bDis
 
 // The engine's list of one type into its menu (the audio and subtitle menus
 // keep their entry that adds a file); false for an empty list.
-bool TrackMenus::buildTrackMenu(int nType, QActionGroup** ppGroup, const char* pszSetSlot,
-                                const char* pszCheckSlot)
+bool TrackMenus::buildTrackMenu(int nType, QActionGroup** ppGroup, WindowSlot pfnSet, WindowSlot pfnCheck)
 {
     QMenu* pMenu = trackMenu(nType);
     if (nType == VlcVideoTrack)
@@ -335,9 +335,9 @@ bool TrackMenus::buildTrackMenu(int nType, QActionGroup** ppGroup, const char* p
             pAction->setCheckable(true);
             pAction->setData(pTrack->m_nId);
             (*ppGroup)->addAction(pAction);
-            connect(pAction, SIGNAL(triggered()), m_pWindow, pszSetSlot);
+            connect(pAction, &QAction::triggered, m_pWindow, pfnSet);
         }
-        connect(pMenu, SIGNAL(aboutToShow()), m_pWindow, pszCheckSlot, Qt::UniqueConnection);
+        connect(pMenu, &QMenu::aboutToShow, m_pWindow, pfnCheck, Qt::UniqueConnection);
     }
     QVlcPlayer::releaseTrackList(listTracks);
     return bHas;
@@ -445,7 +445,7 @@ bool TrackMenus::buildAudioChannelMenu()
         pAction->setChecked(pChoice->m_bCurrent);
         pAction->setData(pChoice->m_nValue);
         m_pChannelGroup->addAction(pAction);
-        connect(pAction, SIGNAL(triggered()), m_pWindow, SLOT(onSetAudioChannel()));
+        connect(pAction, &QAction::triggered, m_pWindow, &MainWindow::onSetAudioChannel);
     }
     const bool bHas = !listChoices.isEmpty();
     qDeleteAll(listChoices);
@@ -496,7 +496,7 @@ void TrackMenus::audioDeviceAboutToShow()
         pAction->setData(strId);
         pAction->setChecked((i == 0 && m_strAudioDevice.isEmpty()) || strId == m_strAudioDevice);
         m_pDeviceGroup->addAction(pAction);
-        connect(pAction, SIGNAL(triggered()), m_pWindow, SLOT(onSetAudioDevice()));
+        connect(pAction, &QAction::triggered, m_pWindow, &MainWindow::onSetAudioDevice);
     }
 }
 

@@ -82,7 +82,8 @@ private:
     void navigate(const PlaybackRules::NavigationStep& step);
     int chapterCountOf(int nTitle) const;
     QMenu* trackMenu(int nType) const;
-    bool buildTrackMenu(int nType, QActionGroup** ppGroup, const char* pszSetSlot, const char* pszCheckSlot);
+    using WindowSlot = void (MainWindow::*)();
+    bool buildTrackMenu(int nType, QActionGroup** ppGroup, WindowSlot pfnSet, WindowSlot pfnCheck);
     void restoreMediaListChoices();
     void storeMediaListChoice(int nType, int nValue);
 

@@ -85,7 +85,7 @@ void ViewModes::leaveFullScreen()
     pOverlays->syncPanel();
     if (pOverlays->isPauseIconShown()) {
         pOverlays->movePauseIcon();
-        QTimer::singleShot(0, m_pWindow, SLOT(onPauseIconShowDlgRaise()));
+        QTimer::singleShot(0, m_pWindow, &MainWindow::onPauseIconShowDlgRaise);
     }
 }
 
@@ -194,7 +194,7 @@ QMenu* ViewModes::contextMenu()
     ui->actionStop->setShortcut(QKeySequence(MainWindow::tr("Ctrl+S")));
     ui->actionPlay->setShortcut(QKeySequence(MainWindow::tr("Space")));
     ui->actionPause->setShortcut(QKeySequence(MainWindow::tr("Space")));
-    connect(m_pContextMenu, SIGNAL(aboutToShow()), m_pWindow, SLOT(onMenuControlsAboutToShow()));
+    connect(m_pContextMenu, &QMenu::aboutToShow, m_pWindow, &MainWindow::onMenuControlsAboutToShow);
     return m_pContextMenu;
 }
 

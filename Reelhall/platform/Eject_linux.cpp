@@ -54,7 +54,7 @@ namespace Platform {
 void ejectDrive(const QString& strDevice)
 {
     auto* pEject = new DriveEject(strDevice, QDBusConnection::systemBus(), QCoreApplication::instance());
-    QObject::connect(pEject, SIGNAL(finished(int, bool)), pEject, SLOT(deleteLater()));
+    QObject::connect(pEject, &DriveEject::finished, pEject, &DriveEject::deleteLater);
     pEject->start();
 }
 
@@ -87,8 +87,7 @@ void DriveEject::start()
     QDBusMessage message = udisksCall(blockObjectPath(), "org.freedesktop.UDisks2.Filesystem", "Unmount");
     message << QVariantMap();
     auto* pWatcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
-    connect(pWatcher, SIGNAL(finished(QDBusPendingCallWatcher*)), this,
-            SLOT(onUnmountFinished(QDBusPendingCallWatcher*)));
+    connect(pWatcher, &QDBusPendingCallWatcher::finished, this, &DriveEject::onUnmountFinished);
 }
 
 void DriveEject::onUnmountFinished(QDBusPendingCallWatcher* pWatcher)
@@ -107,8 +106,7 @@ void DriveEject::onUnmountFinished(QDBusPendingCallWatcher* pWatcher)
     QDBusMessage message = udisksCall(blockObjectPath(), "org.freedesktop.DBus.Properties", "Get");
     message << QStringLiteral("org.freedesktop.UDisks2.Block") << QStringLiteral("Drive");
     auto* pNext = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
-    connect(pNext, SIGNAL(finished(QDBusPendingCallWatcher*)), this,
-            SLOT(onDriveFinished(QDBusPendingCallWatcher*)));
+    connect(pNext, &QDBusPendingCallWatcher::finished, this, &DriveEject::onDriveFinished);
 }
 
 void DriveEject::onDriveFinished(QDBusPendingCallWatcher* pWatcher)
@@ -125,8 +123,7 @@ void DriveEject::onDriveFinished(QDBusPendingCallWatcher* pWatcher)
     QDBusMessage message = udisksCall(drive.path(), "org.freedesktop.UDisks2.Drive", "Eject");
     message << QVariantMap();
     auto* pNext = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
-    connect(pNext, SIGNAL(finished(QDBusPendingCallWatcher*)), this,
-            SLOT(onEjectFinished(QDBusPendingCallWatcher*)));
+    connect(pNext, &QDBusPendingCallWatcher::finished, this, &DriveEject::onEjectFinished);
 }
 
 void DriveEject::onEjectFinished(QDBusPendingCallWatcher* pWatcher)

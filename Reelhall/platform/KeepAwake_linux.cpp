@@ -48,8 +48,7 @@ public:
         : QObject(QCoreApplication::instance()), m_connection(connection), m_nPathIndex(nPathIndex)
     {
         pWatcher->setParent(this);
-        connect(pWatcher, SIGNAL(finished(QDBusPendingCallWatcher*)), this,
-                SLOT(onWatcherFinished(QDBusPendingCallWatcher*)));
+        connect(pWatcher, &QDBusPendingCallWatcher::finished, this, &LateRelease::onWatcherFinished);
     }
 
 private slots:
@@ -102,8 +101,7 @@ void KeepAwake::sendInhibit()
     QDBusMessage message = screenSaverCall(m_nPathIndex, "Inhibit");
     message << m_strApplication << m_strReason;
     m_pWatcher = new QDBusPendingCallWatcher(m_connection.asyncCall(message), this);
-    connect(m_pWatcher, SIGNAL(finished(QDBusPendingCallWatcher*)), this,
-            SLOT(onInhibitFinished(QDBusPendingCallWatcher*)));
+    connect(m_pWatcher, &QDBusPendingCallWatcher::finished, this, &KeepAwake::onInhibitFinished);
 }
 
 void KeepAwake::onInhibitFinished(QDBusPendingCallWatcher* pWatcher)

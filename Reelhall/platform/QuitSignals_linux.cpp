@@ -46,7 +46,7 @@ QuitSignals::QuitSignals(QObject* pParent) : QObject(pParent)
         return;
     }
     m_pNotifier = new QSocketNotifier(g_nPipe[0], QSocketNotifier::Read, this);
-    connect(m_pNotifier, SIGNAL(activated(int)), this, SLOT(onNotifierActivated(int)));
+    connect(m_pNotifier, &QSocketNotifier::activated, this, &QuitSignals::onNotifierActivated);
     setHandler(onQuitSignal);
 }
 

@@ -32,7 +32,7 @@ FormControlPanel::FormControlPanel(QWidget* pParent)
 
     m_pSlide = new QPropertyAnimation(this, "pos", this);
     m_pSlide->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_pSlide, SIGNAL(finished()), this, SLOT(onSlideFinished()));
+    connect(m_pSlide, &QPropertyAnimation::finished, this, &FormControlPanel::onSlideFinished);
 }
 
 FormControlPanel::~FormControlPanel() = default;

@@ -30,7 +30,7 @@ IconShowDlg::IconShowDlg(QWidget* pParent) : NyDialogBase(pParent), m_pUi(new Ui
 
     m_pHideTimer = new QTimer(this);
     m_pHideTimer->setSingleShot(true);
-    connect(m_pHideTimer, SIGNAL(timeout()), this, SLOT(onStopTimeShow()));
+    connect(m_pHideTimer, &QTimer::timeout, this, &IconShowDlg::onStopTimeShow);
 }
 
 IconShowDlg::~IconShowDlg() = default;

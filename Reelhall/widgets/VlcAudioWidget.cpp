@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThreadPool>
@@ -17,6 +18,12 @@ namespace {
 // Room left around the cover and its text, as a share of the widget.
 constexpr double kCoverShare = 0.72;
 constexpr int kTextGap = 14;
+
+QMetaMethod signalOf(const QObject* pObject, const char* strSignature)
+{
+    const QMetaObject* pMeta = pObject->metaObject();
+    return pMeta->method(pMeta->indexOfSignal(strSignature));
+}
 
 } // namespace
 
@@ -43,14 +50,18 @@ void VlcAudioWidget::setPlayer(QObject* pPlayer)
 {
     if (pPlayer == m_pPlayer)
         return;
+    // The widgets know no engine type: the player's signals are found by name
+    // (a missing one makes QObject::connect warn "Cannot connect").
+    const QMetaMethod ownFull = QMetaMethod::fromSignal(&VlcAudioWidget::fullscreen);
+    const QMetaMethod ownMenu = QMetaMethod::fromSignal(&VlcAudioWidget::popupContextMenu);
     if (m_pPlayer) {
-        disconnect(this, SIGNAL(fullscreen()), m_pPlayer, SIGNAL(toggleFullscreen()));
-        disconnect(this, SIGNAL(popupContextMenu(bool)), m_pPlayer, SIGNAL(popupContextMenu(bool)));
+        disconnect(this, ownFull, m_pPlayer, signalOf(m_pPlayer, "toggleFullscreen()"));
+        disconnect(this, ownMenu, m_pPlayer, signalOf(m_pPlayer, "popupContextMenu(bool)"));
     }
     m_pPlayer = pPlayer;
     if (m_pPlayer) {
-        connect(this, SIGNAL(fullscreen()), m_pPlayer, SIGNAL(toggleFullscreen()));
-        connect(this, SIGNAL(popupContextMenu(bool)), m_pPlayer, SIGNAL(popupContextMenu(bool)));
+        connect(this, ownFull, m_pPlayer, signalOf(m_pPlayer, "toggleFullscreen()"));
+        connect(this, ownMenu, m_pPlayer, signalOf(m_pPlayer, "popupContextMenu(bool)"));
     }
 }
 

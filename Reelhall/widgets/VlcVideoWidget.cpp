@@ -114,7 +114,7 @@ VlcVideoWidget::VlcVideoWidget(QWidget* pParent) : QFrame(pParent)
     m_pClickTimer = new QTimer(this);
     m_pClickTimer->setSingleShot(true);
     m_pClickTimer->setInterval(kClickDelayMs);
-    connect(m_pClickTimer, SIGNAL(timeout()), this, SLOT(onActPlayOrPause()));
+    connect(m_pClickTimer, &QTimer::timeout, this, &VlcVideoWidget::onActPlayOrPause);
 }
 
 VlcVideoWidget::~VlcVideoWidget()

@@ -86,7 +86,7 @@ CurtainWindow::CurtainWindow(const CurtainOptions& options, const QString& strPr
 
     m_pMessageTimer = new QTimer(this);
     m_pMessageTimer->setInterval(kMessageInterval);
-    connect(m_pMessageTimer, SIGNAL(timeout()), this, SLOT(onMessageTimerTimeout()));
+    connect(m_pMessageTimer, &QTimer::timeout, this, &CurtainWindow::onMessageTimerTimeout);
     if (m_options.listMessages.size() > 1)
         m_pMessageTimer->start();
 

@@ -137,7 +137,7 @@ void NyMainWindowBase::appendStandardMenus(QMenuBar* pMenuBar)
     m_pActionAbout = m_pMenuHelp->addAction(QString());
     m_pActionAbout->setObjectName(QStringLiteral("actionAbout"));
     m_pActionAbout->setMenuRole(QAction::AboutRole);
-    connect(m_pActionAbout, SIGNAL(triggered()), this, SLOT(onAboutTriggered()));
+    connect(m_pActionAbout, &QAction::triggered, this, &NyMainWindowBase::onAboutTriggered);
     retranslateStandardMenus();
 }
 

@@ -200,7 +200,7 @@ bool NySingleInstance::tryAcquire()
     m_pServer = new QLocalServer(this);
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
     if (m_pServer->listen(strServer)) {
-        connect(m_pServer, SIGNAL(newConnection()), this, SLOT(onNewConnection()));
+        connect(m_pServer, &QLocalServer::newConnection, this, &NySingleInstance::onNewConnection);
     } else {
         frameworkLog(QStringLiteral("single instance: cannot listen on %1: %2")
                          .arg(strServer, m_pServer->errorString()));
@@ -226,8 +226,8 @@ void NySingleInstance::askRunningToRaise()
 void NySingleInstance::onNewConnection()
 {
     while (QLocalSocket* pSocket = m_pServer->nextPendingConnection()) {
-        connect(pSocket, SIGNAL(disconnected()), pSocket, SLOT(deleteLater()));
-        connect(pSocket, SIGNAL(readyRead()), this, SLOT(onClientReadyRead()));
+        connect(pSocket, &QLocalSocket::disconnected, pSocket, &QLocalSocket::deleteLater);
+        connect(pSocket, &QLocalSocket::readyRead, this, &NySingleInstance::onClientReadyRead);
         if (pSocket->bytesAvailable() > 0)
             onClientRequest(pSocket);
     }

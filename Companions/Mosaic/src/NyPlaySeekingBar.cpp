@@ -21,7 +21,7 @@ void NyPlaySeekingBar::init()
     // Every user move (keys, wheel, page steps) passes through triggerAction,
     // which emits actionTriggered before the value is set: the position can
     // still be corrected there.
-    connect(this, SIGNAL(actionTriggered(int)), this, SLOT(onActionTriggered(int)));
+    connect(this, &NyPlaySeekingBar::actionTriggered, this, &NyPlaySeekingBar::onActionTriggered);
 }
 
 void NyPlaySeekingBar::setUsableRange(int nMin, int nMax)

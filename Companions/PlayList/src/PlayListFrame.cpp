@@ -78,16 +78,16 @@ PlayListFrame::PlayListFrame(QWidget* pParent) : QFrame(pParent)
         m_nWidth = nDefaultWidth;
 
     PlayListModelManage* pManage = PlayListModelManage::instance();
-    connect(this, SIGNAL(playmedia(QString)), this, SLOT(onPlaymedia(QString)));
-    connect(pManage, SIGNAL(currentChanged(QString)), this, SLOT(onModelCurrentChanged(QString)));
-    connect(pManage, SIGNAL(titlesChanged(QString)), this, SLOT(onModelTitlesChanged(QString)));
+    connect(this, &PlayListFrame::playmedia, this, &PlayListFrame::onPlaymedia);
+    connect(pManage, &PlayListModelManage::currentChanged, this, &PlayListFrame::onModelCurrentChanged);
+    connect(pManage, &PlayListModelManage::titlesChanged, this, &PlayListFrame::onModelTitlesChanged);
     QStandardItemModel* pModel = pManage->model();
-    connect(pModel, SIGNAL(rowsInserted(QModelIndex, int, int)), this, SLOT(updateControls()));
-    connect(pModel, SIGNAL(rowsRemoved(QModelIndex, int, int)), this, SLOT(updateControls()));
-    connect(m_pTree->selectionModel(), SIGNAL(currentChanged(QModelIndex, QModelIndex)), this,
-            SLOT(updateControls()));
-    connect(m_pTree->selectionModel(), SIGNAL(selectionChanged(QItemSelection, QItemSelection)), this,
-            SLOT(updateControls()));
+    connect(pModel, &QStandardItemModel::rowsInserted, this, &PlayListFrame::updateControls);
+    connect(pModel, &QStandardItemModel::rowsRemoved, this, &PlayListFrame::updateControls);
+    connect(m_pTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &PlayListFrame::updateControls);
+    connect(m_pTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PlayListFrame::updateControls);
     updateControls();
 }
 
@@ -122,9 +122,9 @@ void PlayListFrame::createChildren()
     m_pTree->viewport()->setAcceptDrops(true);
     m_pTree->installEventFilter(this);
     m_pTree->viewport()->installEventFilter(this);
-    connect(m_pTree, SIGNAL(activated(QModelIndex)), this, SLOT(onTreePlayListActivated(QModelIndex)));
-    connect(m_pTree, SIGNAL(customContextMenuRequested(QPoint)), this,
-            SLOT(onTreePlayListCustomContextMenuRequested(QPoint)));
+    connect(m_pTree, &QTreeView::activated, this, &PlayListFrame::onTreePlayListActivated);
+    connect(m_pTree, &QTreeView::customContextMenuRequested, this,
+            &PlayListFrame::onTreePlayListCustomContextMenuRequested);
     pLayout->addWidget(m_pTree, 1);
 
     auto* pTools = new QFrame(this);
@@ -144,11 +144,11 @@ void PlayListFrame::createChildren()
     pToolsLayout->addWidget(m_pBtnOpenDisc);
     pToolsLayout->addWidget(m_pBtnStopDisc);
     pLayout->addWidget(pTools);
-    connect(m_pBtnAdd, SIGNAL(clicked()), this, SLOT(onBtnPlayListAddClicked()));
-    connect(m_pBtnRemove, SIGNAL(clicked()), this, SLOT(onBtnPlayListRemoveClicked()));
-    connect(m_pBtnClear, SIGNAL(clicked()), this, SLOT(onBtnPlayListClearClicked()));
-    connect(m_pBtnOpenDisc, SIGNAL(clicked()), this, SLOT(onBtnPlayListOpenDiscClicked()));
-    connect(m_pBtnStopDisc, SIGNAL(clicked()), this, SLOT(onBtnPlayListStopDiscClicked()));
+    connect(m_pBtnAdd, &QToolButton::clicked, this, &PlayListFrame::onBtnPlayListAddClicked);
+    connect(m_pBtnRemove, &QToolButton::clicked, this, &PlayListFrame::onBtnPlayListRemoveClicked);
+    connect(m_pBtnClear, &QToolButton::clicked, this, &PlayListFrame::onBtnPlayListClearClicked);
+    connect(m_pBtnOpenDisc, &QToolButton::clicked, this, &PlayListFrame::onBtnPlayListOpenDiscClicked);
+    connect(m_pBtnStopDisc, &QToolButton::clicked, this, &PlayListFrame::onBtnPlayListStopDiscClicked);
 
     m_pMenu = new QMenu(this);
     m_pMenu->setObjectName(QStringLiteral("menuPlayList"));
@@ -166,12 +166,12 @@ void PlayListFrame::createChildren()
     m_pActionOpenDisc->setObjectName(QStringLiteral("actionPlayListOpenDisc"));
     m_pActionStopDisc = m_pMenu->addAction(QString());
     m_pActionStopDisc->setObjectName(QStringLiteral("actionPlayListStopDisc"));
-    connect(m_pActionPlay, SIGNAL(triggered()), this, SLOT(onActionPlayListPlayTriggered()));
-    connect(m_pActionAdd, SIGNAL(triggered()), this, SLOT(onBtnPlayListAddClicked()));
-    connect(m_pActionRemove, SIGNAL(triggered()), this, SLOT(onBtnPlayListRemoveClicked()));
-    connect(m_pActionClear, SIGNAL(triggered()), this, SLOT(onBtnPlayListClearClicked()));
-    connect(m_pActionOpenDisc, SIGNAL(triggered()), this, SLOT(onBtnPlayListOpenDiscClicked()));
-    connect(m_pActionStopDisc, SIGNAL(triggered()), this, SLOT(onBtnPlayListStopDiscClicked()));
+    connect(m_pActionPlay, &QAction::triggered, this, &PlayListFrame::onActionPlayListPlayTriggered);
+    connect(m_pActionAdd, &QAction::triggered, this, &PlayListFrame::onBtnPlayListAddClicked);
+    connect(m_pActionRemove, &QAction::triggered, this, &PlayListFrame::onBtnPlayListRemoveClicked);
+    connect(m_pActionClear, &QAction::triggered, this, &PlayListFrame::onBtnPlayListClearClicked);
+    connect(m_pActionOpenDisc, &QAction::triggered, this, &PlayListFrame::onBtnPlayListOpenDiscClicked);
+    connect(m_pActionStopDisc, &QAction::triggered, this, &PlayListFrame::onBtnPlayListStopDiscClicked);
 }
 
 void PlayListFrame::retranslateUi()
