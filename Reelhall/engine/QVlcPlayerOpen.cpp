@@ -2,13 +2,9 @@
 #include "Log.h"
 #include "NySettings.h"
 #include "QVlcPlayer.h"
+#include "disc/QFFBDInfoWrapper.h"
 #include "engine/BDStreamBridge.h"
 #include "engine/DiscThumbnail.h"
-
-#if __has_include("disc/QFFBDInfoWrapper.h")
-#include "disc/QFFBDInfoWrapper.h"
-#define RH_HAVE_BD_INFO 1
-#endif
 
 #include <QDir>
 #include <QTimer>
@@ -156,11 +152,7 @@ void QVlcPlayer::openBD(const QString& strBDRoot, QFFBDInfoWrapper* pBDInfo, boo
         return;
     m_bBDMode = true;
     m_imgDiscThumbnail = QImage();
-#ifdef RH_HAVE_BD_INFO
     m_imgDiscThumbnail = discThumbnailOf(pBDInfo);
-#else
-    Q_UNUSED(pBDInfo)
-#endif
     openMedia(bdMrl(strBDRoot, bBDAV));
 }
 
