@@ -1,4 +1,5 @@
-// Connections by name that Qt refuses at run time, each with its own warning.
+// Connections and calls by name that Qt refuses at run time, each with its own
+// warning.
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -10,5 +11,7 @@ int main(int argc, char** argv)
     QObject::connect(&timer, SIGNAL(timeout()), &app, SLOT(quitt()));
     QObject::connect(&timer, SIGNAL(timeoutt()), &app, SLOT(quit()));
     QObject::connect(&timer, SIGNAL(timeout()), &timer, SLOT(start(int)));
+    // A call by a name that does not exist.
+    QMetaObject::invokeMethod(&timer, "startt");
     return 0;
 }
