@@ -6,6 +6,7 @@
 #   ./dev.sh fuzz [seconds] [target] run the libFuzzer targets (default 600 s each, all targets)
 #   ./dev.sh format-check            every source against .clang-format
 #   ./dev.sh screenshots             the README's pictures, made under Xvfb into docs/screenshots
+#   ./dev.sh package                 a Debian package (.deb) of the installed tree, in build/
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -19,6 +20,7 @@ PACKAGES=(
     libbluray-dev libbluray-bin libx11-dev genisoimage python3
     qttranslations5-l10n
     ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core openbox clang-format xdotool
+    desktop-file-utils appstream dpkg-dev file
 )
 
 # Only for ./dev.sh fuzz.
@@ -108,6 +110,12 @@ fuzz() {
     done
 }
 
+# The .deb of the installed tree; dpkg-shlibdeps names the libraries it needs.
+package() {
+    (cd "$BUILD" && cpack -G DEB)
+    ls -1 "$BUILD"/reelhall_*.deb
+}
+
 # Every C and C++ source of the project against .clang-format.
 source_files() {
     if git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -141,6 +149,7 @@ case "$cmd" in
     ts)    deps; update_ts ;;
     fuzz)  deps "${FUZZ_PACKAGES[@]}"; fuzz "$@" ;;
     format-check) deps; format_check ;;
+    package) deps; build; package ;;
     screenshots) deps; build; python3 "$ROOT/docs/screenshots.py" "$BUILD" "$ROOT/docs/screenshots" ;;
-    *)     sed -n '2,8p' "$0"; exit 2 ;;
+    *)     sed -n '2,9p' "$0"; exit 2 ;;
 esac

@@ -1,8 +1,10 @@
 #include "StartupArgs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace StartupArgs {
 
@@ -32,12 +34,38 @@ QStringList fileList(const QStringList& listArgs)
     return listFiles;
 }
 
+namespace {
+
+QString localPathOfFileUrl(const QString& strArg, const QDir& current)
+{
+    if (!strArg.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) ||
+        QFileInfo::exists(current.absoluteFilePath(strArg)))
+        return QString();
+    const QUrl url(strArg, QUrl::StrictMode);
+    if (!url.isValid() || !url.isLocalFile() ||
+        !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
+        return QString();
+    // The escaped bytes are the file system's own: decode them as a name.
+    const QString strPath =
+        QFile::decodeName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    return QDir::isAbsolutePath(strPath) ? strPath : QString();
+}
+
+} // namespace
+
 QStringList absoluteLocalPaths(const QStringList& listFiles, const QString& strCurrentDir)
 {
     static const QRegularExpression reScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
     const QDir current(strCurrentDir);
     QStringList listAbsolute;
     for (const QString& strFile : listFiles) {
+        // File managers and browsers hand over file:// URLs (the desktop
+        // entry's %U); the player keys resume points and discs by path.
+        const QString strUrlPath = localPathOfFileUrl(strFile, current);
+        if (!strUrlPath.isEmpty()) {
+            listAbsolute.append(strUrlPath);
+            continue;
+        }
         if (strFile.isEmpty() || QDir::isAbsolutePath(strFile)) {
             listAbsolute.append(strFile);
             continue;

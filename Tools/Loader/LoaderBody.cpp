@@ -36,11 +36,13 @@ int runLoader(int& argc, char** argv)
         QOpenGLContext::supportsThreadedOpenGL();
         qunsetenv("QT_XCB_GL_INTEGRATION");
     }
-    // Task bars match a window to its desktop file ("reelhall.desktop") by
-    // the X11 window class, whose class part Qt takes from the application
-    // name, and by the desktop file name. Both are set before any window exists.
+    // Task bars match a window to its desktop file (org.reelhall.Reelhall.desktop)
+    // by the desktop file name and by the X11 window class, whose class part Qt
+    // takes from the application name and which the entry names as its
+    // StartupWMClass. The application name also names the data folders, so it
+    // keeps its short form. Both are set before any window exists.
     QCoreApplication::setApplicationName(QStringLiteral("reelhall"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("reelhall"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.reelhall.Reelhall"));
 
     auto* pLibrary = new QLibrary;
     pLibrary->setFileName(QCoreApplication::applicationDirPath() + QStringLiteral("/main"));

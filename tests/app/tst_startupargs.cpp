@@ -96,6 +96,12 @@ void TestStartupArgs::absoluteLocalPaths_data()
         << QStringLiteral("/media/BD//") << QStringLiteral("/media/BD//");
     QTest::newRow("web address") << QStringLiteral("http://host/a%20b.mp4?x=1")
                                  << QStringLiteral("http://host/a%20b.mp4?x=1");
+    QTest::newRow("file URL") << QStringLiteral("file:///home/me/Film%20%C3%A9t%C3%A9%2B1.mkv")
+                              << QStringLiteral("/home/me/Film \u00e9t\u00e9+1.mkv");
+    QTest::newRow("file URL of localhost")
+        << QStringLiteral("file://localhost/media/DVD/") << QStringLiteral("/media/DVD/");
+    QTest::newRow("file URL of another host")
+        << QStringLiteral("file://nas/share/a.mkv") << QStringLiteral("file://nas/share/a.mkv");
     QTest::newRow("disc address") << QStringLiteral("dvd:///media/DVD/")
                                   << QStringLiteral("dvd:///media/DVD/");
     QTest::newRow("stream address") << QStringLiteral("rtsp://cam.local/live")

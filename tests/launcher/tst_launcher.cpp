@@ -365,7 +365,8 @@ void TestLauncher::argumentVector()
     QVERIFY(call.value(QStringLiteral("terminated")).toBool());
     QCOMPARE(call.value(QStringLiteral("platform")).toString(), strExpectedPlatform);
     // Named after the installed desktop file, so task bars find its icon.
-    QCOMPARE(call.value(QStringLiteral("desktopFileName")).toString(), QStringLiteral("reelhall"));
+    QCOMPARE(call.value(QStringLiteral("desktopFileName")).toString(),
+             QStringLiteral("org.reelhall.Reelhall"));
     if (strExpectedPlatform == QLatin1String("xcb"))
         QCOMPARE(call.value(QStringLiteral("windowClass")).toString(), QStringLiteral("reelhall.reelhall"));
     QList<QByteArray> listArgs = recordedArgs(call);

@@ -697,13 +697,13 @@ void TestSkinResources::compiledTranslations()
 
 void TestSkinResources::desktopEntry()
 {
-    const QString strPath = m_strSource + QStringLiteral("/reelhall.desktop");
+    const QString strPath = m_strSource + QStringLiteral("/org.reelhall.Reelhall.desktop");
     const QMap<QString, QString> entry = desktopGroup(strPath, QStringLiteral("Desktop Entry"));
     QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
     QCOMPARE(entry.value(QStringLiteral("Name")), QStringLiteral("Reelhall"));
     QCOMPARE(entry.value(QStringLiteral("GenericName")), QStringLiteral("Media Player"));
     QVERIFY(!entry.value(QStringLiteral("GenericName[de]")).isEmpty());
-    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("reelhall %F"));
+    QCOMPARE(entry.value(QStringLiteral("Exec")), QStringLiteral("reelhall %U"));
     QCOMPARE(entry.value(QStringLiteral("Icon")), QStringLiteral("reelhall"));
     QCOMPARE(entry.value(QStringLiteral("Categories")), QStringLiteral("AudioVideo;Player;Video;"));
 
