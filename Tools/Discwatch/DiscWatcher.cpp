@@ -67,6 +67,8 @@ void DiscWatcher::onPoll()
         const QString strKey = discKey(drive);
         const QString strBefore = m_hashSeen.value(drive.strDevice);
         m_hashSeen.insert(drive.strDevice, strKey);
+        if (strKey.isEmpty() && !strBefore.isEmpty())
+            Log("Discwatch", 1, "disc out of %s", qUtf8Printable(drive.strDevice));
         if (strKey.isEmpty() || strKey == strBefore)
             continue;
         if (!bPlayerChecked) {
