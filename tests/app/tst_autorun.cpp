@@ -60,7 +60,8 @@ private slots:
         QCOMPARE(QFile::exists(Platform::autostartEntryPath()), entry);
         QCOMPARE(startDiscwatchAfterRun(), started);
         const QString strProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/Discwatch");
-        QCOMPARE(g_listStarts, started ? QStringList{strProgram + QStringLiteral(" playerstartup")} : QStringList());
+        QCOMPARE(g_listStarts,
+                 started ? QStringList{strProgram + QStringLiteral(" playerstartup")} : QStringList());
     }
 
     // Off removes an entry another installation wrote.

@@ -51,7 +51,10 @@ class TestDiscwatch : public QObject
 private:
     QTemporaryDir m_dir;
     QString path(const QString& strRelative) const { return m_dir.path() + strRelative; }
-    QString logPath() const { return NyResourceMgr::instance()->productDataDir() + QStringLiteral("/discwatch.txt"); }
+    QString logPath() const
+    {
+        return NyResourceMgr::instance()->productDataDir() + QStringLiteral("/discwatch.txt");
+    }
     QStringList records() const { return readLines(path(QStringLiteral("/record.txt"))); }
     int logCount(const QString& strText) const
     {
@@ -79,7 +82,10 @@ private:
         return writeFile(path(QStringLiteral("/mounts")), baTable);
     }
 
-    QString root(const QString& strMedium) const { return path(QStringLiteral("/media/") + strMedium + QLatin1Char('/')); }
+    QString root(const QString& strMedium) const
+    {
+        return path(QStringLiteral("/media/") + strMedium + QLatin1Char('/'));
+    }
 
     void startWatcher(QProcess& process, const QStringList& listArguments = {})
     {
@@ -132,8 +138,8 @@ private slots:
         QVERIFY(mount(QStringLiteral("Film Ä"), QStringLiteral("BD")));
         // The second start shows that the first disc, still in, was polled
         // again without a second start.
-        QTRY_COMPARE_WITH_TIMEOUT(records(), QStringList({root(QStringLiteral("Film Ä")), root(QStringLiteral("BD"))}),
-                                  20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            records(), QStringList({root(QStringLiteral("Film Ä")), root(QStringLiteral("BD"))}), 20000);
 
         // While the player runs (it holds its guard) the disc is its business.
         NySingleInstance* pGuard = NySingleInstance::instance();
