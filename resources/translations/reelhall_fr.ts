@@ -40,31 +40,31 @@
     <name>Audio_Channel_Choice</name>
     <message>
         <source>Stereo</source>
-        <translation type="unfinished"></translation>
+        <translation>Stéréo</translation>
     </message>
     <message>
         <source>Reverse stereo</source>
-        <translation type="unfinished"></translation>
+        <translation>Stéréo inversée</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Gauche</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation type="unfinished"></translation>
+        <translation>Droite</translation>
     </message>
     <message>
         <source>Dolby Surround</source>
-        <translation type="unfinished"></translation>
+        <translation>Dolby Surround</translation>
     </message>
     <message>
         <source>Headphones</source>
-        <translation type="unfinished"></translation>
+        <translation>Casque</translation>
     </message>
     <message>
         <source>Mono</source>
-        <translation type="unfinished"></translation>
+        <translation>Mono</translation>
     </message>
 </context>
 <context>
@@ -101,87 +101,87 @@
     <name>FormControlPanel</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Panneau de lecture</translation>
     </message>
     <message>
         <source>Navigational slider</source>
-        <translation type="unfinished"></translation>
+        <translation>Curseur de navigation</translation>
     </message>
     <message>
         <source>Playing:</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture :</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation>-</translation>
     </message>
     <message>
         <source>Click to enter menu and choose the content you want to play.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cliquez pour ouvrir le menu et choisir ce que vous voulez lire.</translation>
     </message>
     <message>
         <source>Menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Menu</translation>
     </message>
     <message>
         <source>Previous</source>
-        <translation type="unfinished"></translation>
+        <translation>Précédent</translation>
     </message>
     <message>
         <source>Backward</source>
-        <translation type="unfinished"></translation>
+        <translation>Reculer</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished"></translation>
+        <translation>Avancer</translation>
     </message>
     <message>
         <source>Next</source>
-        <translation type="unfinished"></translation>
+        <translation>Suivant</translation>
     </message>
     <message>
         <source>Snapshot</source>
-        <translation type="unfinished"></translation>
+        <translation>Capture</translation>
     </message>
     <message>
         <source>Open snapshot folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir le dossier des captures</translation>
     </message>
     <message>
         <source>Eject Disc</source>
-        <translation type="unfinished"></translation>
+        <translation>Éjecter le disque</translation>
     </message>
     <message>
         <source>Mute</source>
-        <translation type="unfinished"></translation>
+        <translation>Couper le son</translation>
     </message>
     <message>
         <source>Mute off</source>
-        <translation type="unfinished"></translation>
+        <translation>Rétablir le son</translation>
     </message>
     <message>
         <source>Adjust volume</source>
-        <translation type="unfinished"></translation>
+        <translation>Régler le volume</translation>
     </message>
     <message>
         <source>Full screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Plein écran</translation>
     </message>
     <message>
         <source>Restore</source>
-        <translation type="unfinished"></translation>
+        <translation>Restaurer</translation>
     </message>
 </context>
 <context>
@@ -234,7 +234,7 @@
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation>-</translation>
     </message>
     <message>
         <source>Click to enter menu and choose the content you want to play.</source>
@@ -395,11 +395,11 @@
     <message>
         <source>Ctrl+O</source>
         <comment>shortcut</comment>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+O</translation>
     </message>
     <message>
         <source>Open Disc...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir un disque...</translation>
     </message>
     <message>
         <source>Open Network Stream</source>
@@ -408,25 +408,25 @@
     <message>
         <source>Ctrl+N</source>
         <comment>shortcut</comment>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+N</translation>
     </message>
     <message>
         <source>Play/Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture/Pause</translation>
     </message>
     <message>
         <source>Space</source>
         <comment>shortcut</comment>
-        <translation type="unfinished"></translation>
+        <translation>Space</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
         <comment>shortcut</comment>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+S</translation>
     </message>
     <message>
         <source>&amp;Preferences</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Préférences</translation>
     </message>
     <message>
         <source>Full Screen/Restore</source>
@@ -435,47 +435,47 @@
     <message>
         <source>Alt+Return</source>
         <comment>shortcut</comment>
-        <translation type="unfinished"></translation>
+        <translation>Alt+Return</translation>
     </message>
     <message>
         <source>Full Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Plein écran</translation>
     </message>
     <message>
         <source>PlayOrPauKey</source>
-        <translation type="unfinished"></translation>
+        <translation>PlayOrPauKey</translation>
     </message>
     <message>
         <source>Right</source>
         <comment>shortcut</comment>
-        <translation type="unfinished"></translation>
+        <translation>Droite</translation>
     </message>
     <message>
         <source>Left</source>
         <comment>shortcut</comment>
-        <translation type="unfinished"></translation>
+        <translation>Gauche</translation>
     </message>
     <message>
         <source>Volume Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Augmenter le volume</translation>
     </message>
     <message>
         <source>Up</source>
         <comment>shortcut</comment>
-        <translation type="unfinished"></translation>
+        <translation>Haut</translation>
     </message>
     <message>
         <source>Volume Down</source>
-        <translation type="unfinished"></translation>
+        <translation>Baisser le volume</translation>
     </message>
     <message>
         <source>Down</source>
         <comment>shortcut</comment>
-        <translation type="unfinished"></translation>
+        <translation>Bas</translation>
     </message>
     <message>
         <source>Mute off/Mute</source>
-        <translation type="unfinished"></translation>
+        <translation>Son activé/coupé</translation>
     </message>
     <message>
         <source>Effects</source>
@@ -543,15 +543,15 @@
     </message>
     <message>
         <source>Dolbys</source>
-        <translation type="unfinished"></translation>
+        <translation>Dolby</translation>
     </message>
     <message>
         <source>5.1</source>
-        <translation type="unfinished"></translation>
+        <translation>5.1</translation>
     </message>
     <message>
         <source>2 Front 2 Rear</source>
-        <translation type="unfinished"></translation>
+        <translation>2 avant 2 arrière</translation>
     </message>
     <message>
         <source>Mono</source>
@@ -559,7 +559,7 @@
     </message>
     <message>
         <source>A/52 over S/PDIF</source>
-        <translation type="unfinished"></translation>
+        <translation>A/52 via S/PDIF</translation>
     </message>
     <message>
         <source>Disable</source>
@@ -587,23 +587,23 @@
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>Yadif</source>
-        <translation type="unfinished"></translation>
+        <translation>Yadif</translation>
     </message>
     <message>
         <source>Yadif (2X)</source>
-        <translation type="unfinished"></translation>
+        <translation>Yadif (2X)</translation>
     </message>
     <message>
         <source>Phosphor</source>
-        <translation type="unfinished"></translation>
+        <translation>Phosphore</translation>
     </message>
     <message>
         <source>Film NTSC (IVTC)</source>
-        <translation type="unfinished"></translation>
+        <translation>Film NTSC (IVTC)</translation>
     </message>
     <message>
         <source>On</source>
@@ -623,43 +623,43 @@
     </message>
     <message>
         <source>16:10</source>
-        <translation type="unfinished"></translation>
+        <translation>16:10</translation>
     </message>
     <message>
         <source>16:9</source>
-        <translation type="unfinished"></translation>
+        <translation>16:9</translation>
     </message>
     <message>
         <source>4:3</source>
-        <translation type="unfinished"></translation>
+        <translation>4:3</translation>
     </message>
     <message>
         <source>1.85:1</source>
-        <translation type="unfinished"></translation>
+        <translation>1.85:1</translation>
     </message>
     <message>
         <source>2.21:1</source>
-        <translation type="unfinished"></translation>
+        <translation>2.21:1</translation>
     </message>
     <message>
         <source>2.35:1</source>
-        <translation type="unfinished"></translation>
+        <translation>2.35:1</translation>
     </message>
     <message>
         <source>2.39:1</source>
-        <translation type="unfinished"></translation>
+        <translation>2.39:1</translation>
     </message>
     <message>
         <source>5:3</source>
-        <translation type="unfinished"></translation>
+        <translation>5:3</translation>
     </message>
     <message>
         <source>5:4</source>
-        <translation type="unfinished"></translation>
+        <translation>5:4</translation>
     </message>
     <message>
         <source>1:1</source>
-        <translation type="unfinished"></translation>
+        <translation>1:1</translation>
     </message>
     <message>
         <source>Output log folder</source>
@@ -723,15 +723,15 @@
     </message>
     <message>
         <source>Alt+Return</source>
-        <translation type="unfinished"></translation>
+        <translation>Alt+Return</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+S</translation>
     </message>
     <message>
         <source>Space</source>
-        <translation type="unfinished"></translation>
+        <translation>Space</translation>
     </message>
 </context>
 <context>
@@ -764,43 +764,43 @@
     <name>PlayListFrame</name>
     <message>
         <source>Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Liste de lecture</translation>
     </message>
     <message>
         <source>Add Files...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter des fichiers...</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer</translation>
     </message>
     <message>
         <source>Clear Playlist</source>
-        <translation type="unfinished"></translation>
+        <translation>Vider la liste de lecture</translation>
     </message>
     <message>
         <source>Open Disc...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir un disque...</translation>
     </message>
     <message>
         <source>Stop Disc</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter le disque</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture</translation>
     </message>
     <message>
         <source>Media Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers multimédias</translation>
     </message>
     <message>
         <source>All Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les fichiers</translation>
     </message>
     <message>
         <source>Add Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajouter des fichiers</translation>
     </message>
 </context>
 <context>
