@@ -66,6 +66,8 @@ private slots:
     void closeWithoutOk_data();
     void closeWithoutOk();
     void restoreDefaults();
+    void updateSwitches_data();
+    void updateSwitches();
     void browse_data();
     void browse();
     void autoPlayEntry();
@@ -285,6 +287,50 @@ void TestPreferencesDialog::restoreDefaults()
     QCOMPARE(answerer.texts().size(), 1);
     QCOMPARE(pSettings->snapshotDir(), dir.path());
     QCOMPARE(pSettings->snapshotFormat(), QStringLiteral("PNG"));
+}
+
+// The update-on-exit box follows the check-for-updates box; a stored mode
+// of 3 with automatic updates off shows unchecked and is no change by
+// itself.
+void TestPreferencesDialog::updateSwitches_data()
+{
+    QTest::addColumn<bool>("autoUpdate");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("shownEnabled");
+    QTest::addColumn<bool>("shownChecked");
+
+    QTest::newRow("on, mode 3") << true << 3 << true << true;
+    QTest::newRow("on, mode 1") << true << 1 << true << false;
+    QTest::newRow("off, mode 3") << false << 3 << false << false;
+}
+
+void TestPreferencesDialog::updateSwitches()
+{
+    QFETCH(bool, autoUpdate);
+    QFETCH(int, mode);
+    QFETCH(bool, shownEnabled);
+    QFETCH(bool, shownChecked);
+    NySettings::instance()->setAutoUpdate(autoUpdate);
+    NySettings::instance()->setUpdateMode(mode);
+    PreferencesDialog dlg;
+    dlg.loadSettings();
+    dlg.show();
+    auto* pCheck = child<QCheckBox>(&dlg, "chkAutoUpdate");
+    auto* pOnExit = child<QCheckBox>(&dlg, "chUpdateOnExit");
+    QCOMPARE(pOnExit->isEnabled(), shownEnabled);
+    QCOMPARE(pOnExit->isChecked(), shownChecked);
+    {
+        rhtest::ModalAnswer answerer(QMessageBox::Cancel);
+        QTest::mouseClick(boxButton(&dlg, QDialogButtonBox::Cancel), Qt::LeftButton);
+        QVERIFY(answerer.texts().isEmpty());
+    }
+    dlg.show();
+    pCheck->setChecked(!autoUpdate);
+    QCOMPARE(pOnExit->isEnabled(), !autoUpdate);
+    QCOMPARE(pOnExit->isChecked(), shownChecked);
+    QTest::mouseClick(boxButton(&dlg, QDialogButtonBox::Ok), Qt::LeftButton);
+    QCOMPARE(NySettings::instance()->isAutoUpdate(), !autoUpdate);
+    QCOMPARE(NySettings::instance()->updateMode(), shownChecked ? 3 : 1);
 }
 
 void TestPreferencesDialog::browse_data()

@@ -117,6 +117,15 @@ private slots:
                               QFile::encodeName(path(QStringLiteral("/record.txt"))) + "'\n"));
         QVERIFY(QFile::setPermissions(path(QStringLiteral("/record.sh")),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    // Each case starts from no disc, no records, an empty watcher log and
+    // auto-play on; no watcher runs between cases.
+    void init()
+    {
+        QVERIFY(mount(QString(), QString()));
+        QFile::remove(logPath());
+        QFile::remove(path(QStringLiteral("/record.txt")));
         NySettings::instance()->setApplicationParam(QStringLiteral("AutoRun"), true);
         NySettings::instance()->sync();
     }
@@ -175,6 +184,38 @@ private slots:
         QCOMPARE(watcher.exitStatus(), QProcess::NormalExit);
         QCOMPARE(watcher.exitCode(), 0);
         QCOMPARE(logCount(QStringLiteral("Discwatch(1): ended")), 1);
+    }
+
+    // What killed processes leave behind: the lock of a watcher, the guard
+    // of a player. Neither stops the next watcher from starting players.
+    void killedProcessesLeaveNoBlock()
+    {
+        QProcess killed;
+        ChildEnd endKilled{killed};
+        startWatcher(killed);
+        QTRY_COMPARE_WITH_TIMEOUT(logCount(QStringLiteral("watching 2 drive(s)")), 1, 20000);
+        killed.kill();
+        QVERIFY(killed.waitForFinished(20000));
+
+        // The guard file of a player that was killed names a process that is gone.
+        QProcess gone;
+        gone.start(QStringLiteral("true"), QStringList());
+        QVERIFY(gone.waitForStarted(10000));
+        const qint64 nGonePid = gone.processId();
+        QVERIFY(gone.waitForFinished(10000));
+        QVERIFY(writeFile(NySingleInstance::guardFilePath(), QByteArray::number(nGonePid) + "\nLoader\n" +
+                                                                 QSysInfo::machineHostName().toUtf8() +
+                                                                 "\n"));
+
+        QProcess watcher;
+        ChildEnd end{watcher};
+        startWatcher(watcher);
+        QTRY_COMPARE_WITH_TIMEOUT(logCount(QStringLiteral("watching 2 drive(s)")), 2, 20000);
+        QVERIFY(mount(QStringLiteral("Film Ä"), QString()));
+        QTRY_COMPARE_WITH_TIMEOUT(records(), QStringList{root(QStringLiteral("Film Ä"))}, 20000);
+        watcher.terminate();
+        QVERIFY(watcher.waitForFinished(20000));
+        QFile::remove(NySingleInstance::guardFilePath());
     }
 
     // Switched off in the player, the watcher (started at login) goes.
