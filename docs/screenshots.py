@@ -212,6 +212,14 @@ def main():
         time.sleep(2.0)
         top = rect_of(player.get('MainWindowBase'))
         grab(display, top, os.path.join(out_dir, 'audio-only.png'))
+
+        pointer(display, WIDTH - 5, HEIGHT - 5)
+        player.request(op='trigger', name='actionPreferences')
+        player.wait(lambda: player.get('PreferencesDialog').get('visible'))
+        time.sleep(1.0)
+        grab(display, rect_of(player.get('PreferencesDialog')), os.path.join(out_dir, 'preferences.png'))
+        run(['xdotool', 'key', 'Escape'], env=xenv)
+        player.wait(lambda: not player.get('PreferencesDialog').get('visible'))
         player.quit()
         player = None
     finally:

@@ -8,6 +8,8 @@
 #include "NySettings.h"
 #include "PlayListFrame.h"
 #include "PlayListModelManage.h"
+#include "app/AutoRun.h"
+#include "app/DiagnosticLogs.h"
 #include "dialogs/AdjustDialog.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MediaHistory.h"
@@ -57,15 +59,12 @@ MainWindow::MainWindow(QWidget* pParent) : QMainWindow(pParent), ui(new Ui::Main
     m_pStartPage = new StartPage(ui, this);
     m_pViewModes = new ViewModes(this);
     m_pPictureMenus = new PictureMenus(this);
+    m_pDiagnosticLogs = new DiagnosticLogs(this);
 
     applyInitialStates();
     applyProductInputs();
     connectForm();
     connectEngine();
-    // Tools the window does not have yet: their entries stay off.
-    for (QAction* pAction : {ui->actionPreferences, ui->actionLogOutput})
-        pAction->setEnabled(false);
-
     connect(ui->actionPlayOrPauKey, &QAction::triggered, this, &MainWindow::onChoosePlayOrPause);
     ui->actionPlayOrPauKey->setVisible(false);
     // Fixed: not a translated text like the shortcuts of the actions.
@@ -95,6 +94,7 @@ MainWindow::~MainWindow()
 {
     ui->videoWidget->removeEventFilter(this);
     ui->frmMid->removeEventFilter(this);
+    const QString strLastPendingPath = pendingPath();
     // The collaborators go before the form they work on.
     m_pOpenFlow->waitForBluRayWorker();
     delete m_pOpenFlow;
@@ -120,6 +120,8 @@ MainWindow::~MainWindow()
 
     delete m_pOverlays;
     m_pOverlays = nullptr;
+    m_pDiagnosticLogs->collect(strLastPendingPath);
+    startDiscwatchAfterRun();
     delete m_pHistory;
     m_pHistory = nullptr;
     saveMediaList();
@@ -329,9 +331,13 @@ void MainWindow::slPreventSleep()
     updateKeepAwake();
 }
 
-// The features below come with the window's disc drives, Blu-ray menus
-// and diagnostic logs; until then their entries do nothing.
-void MainWindow::onShowLogOutputDlg() {}
+void MainWindow::onShowLogOutputDlg()
+{
+    m_pDiagnosticLogs->showDialog(this, m_pPlayer);
+}
+
+// The features below come with the window's disc drives and Blu-ray menus;
+// until then their entries do nothing.
 void MainWindow::onBtnEjectClicked() {}
 void MainWindow::onAutoPlayerTimeout() {}
 void MainWindow::onBlurayPrepareOK() {}

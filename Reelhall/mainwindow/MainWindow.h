@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class DiagnosticLogs;
 class MediaHistory;
 class OpenFlow;
 class Overlays;
@@ -78,6 +79,7 @@ public:
     ViewModes* viewModes() const { return m_pViewModes; }
     Overlays* overlays() const { return m_pOverlays; }
     PictureMenus* pictureMenus() const { return m_pPictureMenus; }
+    DiagnosticLogs* diagnosticLogs() const { return m_pDiagnosticLogs; }
     // Filter of the Open File dialog in the current language.
     QString openFilter() const { return m_strOpenFilter; }
     // A product parameter of the [Extend] section read as a base-10 integer;
@@ -293,6 +295,7 @@ private:
     ViewModes* m_pViewModes = nullptr;
     Overlays* m_pOverlays = nullptr;
     PictureMenus* m_pPictureMenus = nullptr;
+    DiagnosticLogs* m_pDiagnosticLogs = nullptr;
 
     QString m_strOpenFilter;
     int m_nStartupTimer = 0;

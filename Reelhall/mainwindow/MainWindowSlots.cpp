@@ -5,6 +5,7 @@
 #include "NySettings.h"
 #include "PlayListFrame.h"
 #include "PlayListModelManage.h"
+#include "dialogs/PreferencesDialog.h"
 #include "engine/VlcRecords.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/OpenFlow.h"
@@ -443,10 +444,13 @@ void MainWindow::onActionPreferencesClicked()
         m_pAutoPlayTimer->stop();
 }
 
-// The window has no preferences dialog yet: nothing is ever accepted.
 bool MainWindow::execPreferencesDialog()
 {
-    return false;
+    QWidget* pParent = m_pBaseWindow ? m_pBaseWindow : this;
+    PreferencesDialog dlg(pParent);
+    dlg.loadSettings();
+    dlg.adjuestDlgSizeAndShow(pParent);
+    return dlg.exec() == QDialog::Accepted;
 }
 
 // ---- Start page, full screen, snapshots, context menu ----

@@ -196,6 +196,25 @@
     </message>
 </context>
 <context>
+    <name>LogOutputDlg</name>
+    <message>
+        <source>Output log file</source>
+        <translation>Protokolldateien ausgeben</translation>
+    </message>
+    <message>
+        <source> In order to solve the problem, we need to collect some log files and disc information while using the program. But turning on the function may affect the disc analyzing and playback. So if need to collect, please turn it on.</source>
+        <translation> Um das Problem zu lösen, müssen wir während der Nutzung des Programms einige Protokolldateien und Informationen über die Disc sammeln. Das Einschalten dieser Funktion kann jedoch die Analyse und Wiedergabe von Discs beeinträchtigen. Schalten Sie sie daher nur ein, wenn gesammelt werden soll.</translation>
+    </message>
+    <message>
+        <source>Turn Off</source>
+        <translation>Ausschalten</translation>
+    </message>
+    <message>
+        <source>Turn On</source>
+        <translation>Einschalten</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Open File</source>
@@ -706,6 +725,14 @@
         <source>Add Audio</source>
         <translation>Audio hinzufügen</translation>
     </message>
+    <message>
+        <source>Output log folder</source>
+        <translation>Ordner für die Protokolle</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be created, Please select another folder.</source>
+        <translation>„%1“ kann nicht angelegt werden. Bitte wählen Sie einen anderen Ordner.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowBase</name>
@@ -785,6 +812,165 @@
     <message>
         <source>Chapter %1</source>
         <translation>Kapitel %1</translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Schnappschuss</translation>
+    </message>
+    <message>
+        <source>Snapshot Folder:</source>
+        <translation>Ordner für Schnappschüsse:</translation>
+    </message>
+    <message>
+        <source>Snapshot Folder</source>
+        <translation>Ordner für Schnappschüsse</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>Browse for the snapshot folder</source>
+        <translation>Ordner für Schnappschüsse wählen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Open the snapshot folder</source>
+        <translation>Ordner für Schnappschüsse öffnen</translation>
+    </message>
+    <message>
+        <source>Snapshot Format:</source>
+        <translation>Format der Schnappschüsse:</translation>
+    </message>
+    <message>
+        <source>Snapshot Format</source>
+        <translation>Format der Schnappschüsse</translation>
+    </message>
+    <message>
+        <source>Shortcut Key: Alt + S</source>
+        <translation>Tastenkürzel: Alt + S</translation>
+    </message>
+    <message>
+        <source>Play Settings</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Hardware-accelerated decoding:</source>
+        <translation>Hardwarebeschleunigte Dekodierung:</translation>
+    </message>
+    <message>
+        <source>Hardware-accelerated decoding</source>
+        <translation>Hardwarebeschleunigte Dekodierung</translation>
+    </message>
+    <message>
+        <source>HDMI/SPDIF audio passthrough:</source>
+        <translation>HDMI/SPDIF-Audio-Durchleitung:</translation>
+    </message>
+    <message>
+        <source>HDMI/SPDIF audio passthrough</source>
+        <translation>HDMI/SPDIF-Audio-Durchleitung</translation>
+    </message>
+    <message>
+        <source>File caching(ms):</source>
+        <translation>Dateipuffer (ms):</translation>
+    </message>
+    <message>
+        <source>File caching(ms)</source>
+        <translation>Dateipuffer (ms)</translation>
+    </message>
+    <message>
+        <source>Update Settings</source>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Check for Updates Automatically</source>
+        <translation>Automatisch nach Aktualisierungen suchen</translation>
+    </message>
+    <message>
+        <source>Update automatically while exiting program</source>
+        <translation>Beim Beenden des Programms automatisch aktualisieren</translation>
+    </message>
+    <message>
+        <source>Others</source>
+        <translation>Sonstiges</translation>
+    </message>
+    <message>
+        <source>The program will play the DVD or Blu-ray disc automatically while DVD or Blu-ray disc is inserted.</source>
+        <translation>Das Programm spielt eine eingelegte DVD oder Blu-ray Disc automatisch ab.</translation>
+    </message>
+    <message>
+        <source>Play inserted discs automatically</source>
+        <translation>Eingelegte Discs automatisch abspielen</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be removed.</source>
+        <translation>„%1“ konnte nicht entfernt werden.</translation>
+    </message>
+    <message>
+        <source>Discs cannot be played automatically: &quot;%1&quot; could not be written.</source>
+        <translation>Discs können nicht automatisch abgespielt werden: „%1“ konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>VA-API Video Acceleration</source>
+        <translation>VA-API-Videobeschleunigung</translation>
+    </message>
+    <message>
+        <source>VDPAU Video Acceleration</source>
+        <translation>VDPAU-Videobeschleunigung</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Deaktivieren</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source>Enabled (AC3/DTS only)</source>
+        <translation>Aktiviert (nur AC3/DTS)</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Aktiviert</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>You have changed some settings. Do you want to save the changes before exiting?</source>
+        <translation>Sie haben Einstellungen geändert. Möchten Sie die Änderungen vor dem Schließen speichern?</translation>
+    </message>
+    <message>
+        <source>Select Snapshot Folder</source>
+        <translation>Ordner für Schnappschüsse wählen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not writable, Please select another one.</source>
+        <translation>In „%1“ kann nicht geschrieben werden. Bitte wählen Sie einen anderen Ordner.</translation>
     </message>
 </context>
 <context>

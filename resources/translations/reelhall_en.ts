@@ -196,6 +196,25 @@
     </message>
 </context>
 <context>
+    <name>LogOutputDlg</name>
+    <message>
+        <source>Output log file</source>
+        <translation>Output log file</translation>
+    </message>
+    <message>
+        <source> In order to solve the problem, we need to collect some log files and disc information while using the program. But turning on the function may affect the disc analyzing and playback. So if need to collect, please turn it on.</source>
+        <translation> In order to solve the problem, we need to collect some log files and disc information while using the program. But turning on the function may affect the disc analyzing and playback. So if need to collect, please turn it on.</translation>
+    </message>
+    <message>
+        <source>Turn Off</source>
+        <translation>Turn Off</translation>
+    </message>
+    <message>
+        <source>Turn On</source>
+        <translation>Turn On</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Open File</source>
@@ -706,6 +725,14 @@
         <source>Add Audio</source>
         <translation>Add Audio</translation>
     </message>
+    <message>
+        <source>Output log folder</source>
+        <translation>Output log folder</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be created, Please select another folder.</source>
+        <translation>&quot;%1&quot; cannot be created, Please select another folder.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowBase</name>
@@ -785,6 +812,165 @@
     <message>
         <source>Chapter %1</source>
         <translation>Chapter %1</translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Snapshot</translation>
+    </message>
+    <message>
+        <source>Snapshot Folder:</source>
+        <translation>Snapshot Folder:</translation>
+    </message>
+    <message>
+        <source>Snapshot Folder</source>
+        <translation>Snapshot Folder</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Browse for the snapshot folder</source>
+        <translation>Browse for the snapshot folder</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Open the snapshot folder</source>
+        <translation>Open the snapshot folder</translation>
+    </message>
+    <message>
+        <source>Snapshot Format:</source>
+        <translation>Snapshot Format:</translation>
+    </message>
+    <message>
+        <source>Snapshot Format</source>
+        <translation>Snapshot Format</translation>
+    </message>
+    <message>
+        <source>Shortcut Key: Alt + S</source>
+        <translation>Shortcut Key: Alt + S</translation>
+    </message>
+    <message>
+        <source>Play Settings</source>
+        <translation>Play Settings</translation>
+    </message>
+    <message>
+        <source>Hardware-accelerated decoding:</source>
+        <translation>Hardware-accelerated decoding:</translation>
+    </message>
+    <message>
+        <source>Hardware-accelerated decoding</source>
+        <translation>Hardware-accelerated decoding</translation>
+    </message>
+    <message>
+        <source>HDMI/SPDIF audio passthrough:</source>
+        <translation>HDMI/SPDIF audio passthrough:</translation>
+    </message>
+    <message>
+        <source>HDMI/SPDIF audio passthrough</source>
+        <translation>HDMI/SPDIF audio passthrough</translation>
+    </message>
+    <message>
+        <source>File caching(ms):</source>
+        <translation>File caching(ms):</translation>
+    </message>
+    <message>
+        <source>File caching(ms)</source>
+        <translation>File caching(ms)</translation>
+    </message>
+    <message>
+        <source>Update Settings</source>
+        <translation>Update Settings</translation>
+    </message>
+    <message>
+        <source>Check for Updates Automatically</source>
+        <translation>Check for Updates Automatically</translation>
+    </message>
+    <message>
+        <source>Update automatically while exiting program</source>
+        <translation>Update automatically while exiting program</translation>
+    </message>
+    <message>
+        <source>Others</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>The program will play the DVD or Blu-ray disc automatically while DVD or Blu-ray disc is inserted.</source>
+        <translation>The program will play the DVD or Blu-ray disc automatically while DVD or Blu-ray disc is inserted.</translation>
+    </message>
+    <message>
+        <source>Play inserted discs automatically</source>
+        <translation>Play inserted discs automatically</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be removed.</source>
+        <translation>&quot;%1&quot; could not be removed.</translation>
+    </message>
+    <message>
+        <source>Discs cannot be played automatically: &quot;%1&quot; could not be written.</source>
+        <translation>Discs cannot be played automatically: &quot;%1&quot; could not be written.</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>VA-API Video Acceleration</source>
+        <translation>VA-API Video Acceleration</translation>
+    </message>
+    <message>
+        <source>VDPAU Video Acceleration</source>
+        <translation>VDPAU Video Acceleration</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <source>Enabled (AC3/DTS only)</source>
+        <translation>Enabled (AC3/DTS only)</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>You have changed some settings. Do you want to save the changes before exiting?</source>
+        <translation>You have changed some settings. Do you want to save the changes before exiting?</translation>
+    </message>
+    <message>
+        <source>Select Snapshot Folder</source>
+        <translation>Select Snapshot Folder</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not writable, Please select another one.</source>
+        <translation>&quot;%1&quot; is not writable, Please select another one.</translation>
     </message>
 </context>
 <context>

@@ -19,6 +19,10 @@ public:
     bool setCurrentLanguage(const QString& strLanguage);
     QString currentLanguage() const;
     QStringList availableLanguages() const;
+    // The first of the desktop's languages (QLocale::system().uiLanguages())
+    // that the product has, matched in full or by its language part; English
+    // when none is.
+    QString systemLanguage() const;
 
     // The skin in use; NyResourceSkin (widget library Framework) applies one.
     QString currentSkin() const;

@@ -19,6 +19,8 @@ public:
     QVariant applicationParam(const QString& strKey, const QVariant& vDefault = QVariant()) const;
     void setApplicationParam(const QString& strKey, const QVariant& vValue);
 
+    // The stored language; "system" gives the desktop's language as far as
+    // the product has it (NyResourceMgr::systemLanguage).
     QString currentLanguage(const QString& strDefault) const;
     void setCurrentLanguage(const QString& strLanguage);
     QString currentSkin(const QString& strDefault) const;

@@ -23,6 +23,8 @@ public:
     // temporary folder (or, when that name is taken, in the cache folder)
     // with mode 0700. Empty when none of them is private.
     static QString sessionFolder();
+    // The guard's lock file: it holds the running player's process id.
+    static QString guardFilePath();
 
     // True for the process holding the guard. Any other process gets true
     // once (its first call) when it was started with a file argument, so

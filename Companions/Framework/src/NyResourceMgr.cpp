@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
@@ -108,6 +109,21 @@ QStringList NyResourceMgr::availableLanguages() const
             listLanguages.append(strLanguage);
     }
     return listLanguages;
+}
+
+QString NyResourceMgr::systemLanguage() const
+{
+    const QStringList listAvailable = availableLanguages();
+    const QStringList listDesktop = QLocale::system().uiLanguages();
+    for (QString strLanguage : listDesktop) {
+        strLanguage.replace(QLatin1Char('-'), QLatin1Char('_'));
+        if (listAvailable.contains(strLanguage))
+            return strLanguage;
+        const QString strBase = strLanguage.section(QLatin1Char('_'), 0, 0);
+        if (listAvailable.contains(strBase))
+            return strBase;
+    }
+    return kEnglish;
 }
 
 QString NyResourceMgr::currentSkin() const

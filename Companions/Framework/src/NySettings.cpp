@@ -2,6 +2,7 @@
 
 #include "Framework.h"
 #include "FrameworkLog.h"
+#include "NyResourceMgr.h"
 #include "NySettingsFiles.h"
 
 #include <QDir>
@@ -195,6 +196,8 @@ QString NySettings::currentLanguage(const QString& strDefault) const
     if (!strOverride.isEmpty())
         return strOverride;
     const QString strLanguage = applicationParam(kKeyLanguage, QString()).toString();
+    if (strLanguage == QLatin1String("system"))
+        return NyResourceMgr::instance()->systemLanguage();
     return strLanguage.isEmpty() ? strDefault : strLanguage;
 }
 

@@ -94,6 +94,11 @@ void bringToFront(QWidget* pWidget)
 
 } // namespace
 
+QString NySingleInstance::guardFilePath()
+{
+    return lockFilePath();
+}
+
 QString NySingleInstance::sessionFolder()
 {
     // Asked on every hand-over read: the choice is kept while the
