@@ -421,12 +421,16 @@ void TrackMenus::chooseAudio()
         m_pPlayer->addAudioFile(strFile);
 }
 
+bool TrackMenus::videoWindowTakesInput(bool bDiscOpened, bool bDvd, int nTitle, int nTitleCount)
+{
+    return bDiscOpened && bDvd && nTitle == 0 && nTitleCount >= 2;
+}
+
 void TrackMenus::applyVideoWindowInput()
 {
     m_pVideoInputTimer->stop();
-    const bool bDvdMenu = m_media.m_bDiscOpened && m_media.m_bDvd && m_pPlayer->currentTitle() == 0 &&
-                          m_pPlayer->titleCount() >= 2;
-    m_pPlayer->setVideoWindowInput(bDvdMenu);
+    m_pPlayer->setVideoWindowInput(videoWindowTakesInput(m_media.m_bDiscOpened, m_media.m_bDvd,
+                                                         m_pPlayer->currentTitle(), m_pPlayer->titleCount()));
 }
 
 bool TrackMenus::buildAudioChannelMenu()

@@ -71,6 +71,9 @@ public:
     void chooseSubtitle();
     void chooseAudio();
 
+    // Whether the engine's own video window takes the mouse and keys: only on
+    // a DVD's menu (title 0 of a disc with two titles or more).
+    static bool videoWindowTakesInput(bool bDiscOpened, bool bDvd, int nTitle, int nTitleCount);
     // The text of a track entry at position nIndex of the engine's list.
     static QString trackEntryText(const QString& strName, int nIndex, bool bDisc);
     // Filters of the two file dialogs.

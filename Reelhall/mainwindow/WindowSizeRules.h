@@ -26,8 +26,11 @@ struct WindowGeometry
 };
 
 // The rectangle to give the top window. The chrome (client size minus video
-// area) is kept around the video; Normal and Double are held to the screen,
-// Half is not. A video of 0 x 0 gives the chrome alone.
+// area) is kept around the video; a video of 0 x 0 gives the chrome alone.
+// Every size is then held so that the whole frame (the window manager's
+// decorations, as far as the frame geometry tells them) lies on the
+// available area: made smaller where it is too big, moved where it would
+// stick out. A rectangle that fits is left as the size rule gives it.
 QRect targetGeometry(SizeAction nAction, const WindowGeometry& geometry, const QSize& szVideo);
 
 } // namespace windowsize

@@ -70,10 +70,6 @@
 <context>
     <name>DlgOpenNetStream</name>
     <message>
-        <source>Open Disc</source>
-        <translation>Disc öffnen</translation>
-    </message>
-    <message>
         <source>Please enter a web URL:</source>
         <translation>Bitte geben Sie eine Webadresse (URL) ein:</translation>
     </message>
@@ -84,6 +80,10 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Open Network Stream</source>
+        <translation>Netzwerkstream öffnen</translation>
     </message>
 </context>
 <context>

@@ -70,10 +70,6 @@
 <context>
     <name>DlgOpenNetStream</name>
     <message>
-        <source>Open Disc</source>
-        <translation>Open Disc</translation>
-    </message>
-    <message>
         <source>Please enter a web URL:</source>
         <translation>Please enter a web URL:</translation>
     </message>
@@ -84,6 +80,10 @@
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Open Network Stream</source>
+        <translation>Open Network Stream</translation>
     </message>
 </context>
 <context>

@@ -1,3 +1,4 @@
+#include "NyResourceMgr.h"
 #include "dialogs/DlgOpenNetStream.h"
 #include "testenv.h"
 
@@ -13,6 +14,7 @@ class TestOpenNetStream : public QObject
 
 private slots:
     void form();
+    void germanTitle();
     void run_data();
     void run();
 };
@@ -21,7 +23,7 @@ void TestOpenNetStream::form()
 {
     DlgOpenNetStream dlg;
     QCOMPARE(dlg.objectName(), QStringLiteral("DlgOpenNetStream"));
-    QCOMPARE(dlg.windowTitle(), QStringLiteral("Open Disc"));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Open Network Stream"));
     QVERIFY(dlg.findChild<QFrame*>(QStringLiteral("nyDialogExClient")));
     QVERIFY(dlg.findChild<QFrame*>(QStringLiteral("frmContent")));
     QVERIFY(dlg.findChild<QFrame*>(QStringLiteral("frmButtonBoxBackGround")));
@@ -36,6 +38,15 @@ void TestOpenNetStream::form()
     auto* pEdit = dlg.findChild<QLineEdit*>(QStringLiteral("editUrl"));
     QVERIFY(pEdit);
     QVERIFY(pEdit->text().isEmpty());
+}
+
+void TestOpenNetStream::germanTitle()
+{
+    DlgOpenNetStream dlg;
+    QVERIFY(NyResourceMgr::instance()->setCurrentLanguage(QStringLiteral("de")));
+    QTRY_COMPARE(dlg.windowTitle(), QString::fromUtf8("Netzwerkstream öffnen"));
+    QVERIFY(NyResourceMgr::instance()->setCurrentLanguage(QStringLiteral("en")));
+    QTRY_COMPARE(dlg.windowTitle(), QStringLiteral("Open Network Stream"));
 }
 
 void TestOpenNetStream::run_data()

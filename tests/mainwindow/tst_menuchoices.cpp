@@ -18,6 +18,8 @@ private slots:
     void trackEntryText();
     void checkValue_data();
     void checkValue();
+    void videoWindowInput_data();
+    void videoWindowInput();
 };
 
 void TestMenuChoices::trackEntryText_data()
@@ -93,6 +95,34 @@ void TestMenuChoices::checkValue()
             listChecked.append(pAction->text());
     }
     QCOMPARE(listChecked, QStringList{strChecked});
+}
+
+void TestMenuChoices::videoWindowInput_data()
+{
+    QTest::addColumn<bool>("bDisc");
+    QTest::addColumn<bool>("bDvd");
+    QTest::addColumn<int>("nTitle");
+    QTest::addColumn<int>("nTitleCount");
+    QTest::addColumn<bool>("bInput");
+
+    // clang-format off
+    QTest::newRow("DVD menu, two titles")   << true  << true  << 0 << 2 << true;
+    QTest::newRow("DVD menu, many titles")  << true  << true  << 0 << 9 << true;
+    QTest::newRow("DVD with one title")     << true  << true  << 0 << 1 << false;
+    QTest::newRow("DVD playing title 1")    << true  << true  << 1 << 2 << false;
+    QTest::newRow("Blu-ray, title 0")       << true  << false << 0 << 2 << false;
+    QTest::newRow("a file")                 << false << false << 0 << 2 << false;
+    // clang-format on
+}
+
+void TestMenuChoices::videoWindowInput()
+{
+    QFETCH(bool, bDisc);
+    QFETCH(bool, bDvd);
+    QFETCH(int, nTitle);
+    QFETCH(int, nTitleCount);
+    QFETCH(bool, bInput);
+    QCOMPARE(TrackMenus::videoWindowTakesInput(bDisc, bDvd, nTitle, nTitleCount), bInput);
 }
 
 RH_TEST_MAIN(TestMenuChoices)

@@ -130,6 +130,15 @@ QString TestMedia::h264Mp4()
     });
 }
 
+QString TestMedia::fullHdMp4()
+{
+    return cached(QStringLiteral("fullhd.mp4"), [](const QString& strOut) {
+        QStringList listArgs = testPicture(QStringLiteral("1920x1080"), QStringLiteral("5"), 10);
+        listArgs << h264Encoding() << strOut;
+        return ffmpeg(listArgs);
+    });
+}
+
 QString TestMedia::multiTrackMkv()
 {
     const QString strSrt = subtitleSrt();

@@ -46,6 +46,8 @@ public:
     // As h264Mp4(), with its index before the media data, as files meant
     // for progressive download are made (playable without seeking).
     static QString h264Mp4FastStart();
+    // 10 s, 1920x1080 at 5 fps, H.264 only, in MP4: larger than a small screen.
+    static QString fullHdMp4();
     // 4 s, 320x240 at 25 fps, VP8 + Vorbis, in WebM.
     static QString webmVideo();
     // 3 s of raw H.264 (Annex B elementary stream, no container, no timestamps).

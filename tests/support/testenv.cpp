@@ -60,13 +60,14 @@ QString testDataDir()
 
 namespace rhtest {
 
-bool WindowManagerDisplay::start()
+bool WindowManagerDisplay::start(const QSize& sizeScreen)
 {
     // The server tells its display number on the descriptor it is given.
     m_server.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")});
+                    QStringLiteral("0"),
+                    QStringLiteral("%1x%2x24").arg(sizeScreen.width()).arg(sizeScreen.height()),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QByteArray baDisplay;
     while (m_server.waitForReadyRead(20000)) {
         baDisplay += m_server.readAllStandardOutput();

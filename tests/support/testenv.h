@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,7 +29,7 @@ private:
     QTemporaryDir m_dir;
 };
 
-// An X server of the test's own (Xvfb, 1280x800) with Openbox managing it,
+// An X server of the test's own (Xvfb, 1280x800 unless told) with Openbox managing it,
 // for what depends on a real window manager. DISPLAY points at it once
 // start() succeeded; both programs end with the object.
 class WindowManagerDisplay
@@ -40,7 +41,7 @@ public:
     WindowManagerDisplay& operator=(const WindowManagerDisplay&) = delete;
 
     // False (with a line on stderr) when either program did not start.
-    bool start();
+    bool start(const QSize& sizeScreen = QSize(1280, 800));
 
 private:
     QProcess m_server;
@@ -57,10 +58,11 @@ QString testDataDir();
 namespace rhtest {
 
 // Runs the test object in an application on a WindowManagerDisplay.
-template <class TestObject> int runUnderWindowManager(int argc, char** argv)
+template <class TestObject>
+int runUnderWindowManager(int argc, char** argv, const QSize& sizeScreen = QSize(1280, 800))
 {
     WindowManagerDisplay display;
-    if (!display.start())
+    if (!display.start(sizeScreen))
         return 1;
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);

@@ -147,7 +147,13 @@ void TestAudioWidget::mouseForwardsToThePlayer()
     audio.setPlayer(&first);
     audio.setPlayer(&first);
     sendMouse(&audio, QEvent::MouseButtonDblClick, Qt::LeftButton);
+    // The menu comes with the normal pointer, not a waiting one.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     sendMouse(&audio, QEvent::MouseButtonPress, Qt::RightButton);
+    const bool bCursorRestored = !QGuiApplication::overrideCursor();
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+    QVERIFY(bCursorRestored);
     // A left press is no request.
     sendMouse(&audio, QEvent::MouseButtonPress, Qt::LeftButton);
     QCOMPARE(firstFull.count(), 1);

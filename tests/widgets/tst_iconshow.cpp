@@ -142,6 +142,11 @@ void TestIconShow::kinds()
     auto* pTimer = dlg.findChild<QTimer*>();
     QVERIFY(pTimer);
     QCOMPARE(pTimer->isActive(), !stays);
+    // Half a second, once.
+    if (!stays) {
+        QCOMPARE(pTimer->interval(), 500);
+        QVERIFY(pTimer->isSingleShot());
+    }
     if (!stays) {
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 10000);
         QVERIFY(!pTimer->isActive());
