@@ -10,6 +10,7 @@
 #include "PlayListModelManage.h"
 #include "dialogs/AdjustDialog.h"
 #include "engine/QVlcPlayer.h"
+#include "mainwindow/DiscLifecycle.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/MediaList.h"
 #include "mainwindow/OpenFlow.h"
@@ -57,6 +58,7 @@ MainWindow::MainWindow(QWidget* pParent) : QMainWindow(pParent), ui(new Ui::Main
     m_pStartPage = new StartPage(ui, this);
     m_pViewModes = new ViewModes(this);
     m_pPictureMenus = new PictureMenus(this);
+    m_pDiscLifecycle = new DiscLifecycle(this);
 
     applyInitialStates();
     applyProductInputs();
@@ -97,6 +99,8 @@ MainWindow::~MainWindow()
     ui->frmMid->removeEventFilter(this);
     // The collaborators go before the form they work on.
     m_pOpenFlow->waitForBluRayWorker();
+    delete m_pDiscLifecycle;
+    m_pDiscLifecycle = nullptr;
     delete m_pOpenFlow;
     delete m_pTransport;
     delete m_pPresenter;
@@ -329,11 +333,17 @@ void MainWindow::slPreventSleep()
     updateKeepAwake();
 }
 
-// The features below come with the window's disc drives, Blu-ray menus
-// and diagnostic logs; until then their entries do nothing.
+// The features below come with the window's Blu-ray menus and diagnostic
+// logs; until then their entries do nothing.
 void MainWindow::onShowLogOutputDlg() {}
-void MainWindow::onBtnEjectClicked() {}
-void MainWindow::onAutoPlayerTimeout() {}
+void MainWindow::onBtnEjectClicked()
+{
+    m_pDiscLifecycle->ejectClicked();
+}
+void MainWindow::onAutoPlayerTimeout()
+{
+    m_pDiscLifecycle->autoPlayPass(m_pAutoPlayTimer);
+}
 void MainWindow::onBlurayPrepareOK() {}
 void MainWindow::onBlurayTitleEnded() {}
 

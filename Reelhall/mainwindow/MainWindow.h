@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class DiscLifecycle;
 class MediaHistory;
 class OpenFlow;
 class Overlays;
@@ -78,6 +79,7 @@ public:
     ViewModes* viewModes() const { return m_pViewModes; }
     Overlays* overlays() const { return m_pOverlays; }
     PictureMenus* pictureMenus() const { return m_pPictureMenus; }
+    DiscLifecycle* discLifecycle() const { return m_pDiscLifecycle; }
     // Filter of the Open File dialog in the current language.
     QString openFilter() const { return m_strOpenFilter; }
     // A product parameter of the [Extend] section read as a base-10 integer;
@@ -242,6 +244,9 @@ public slots:
     // Disc commands.
     void OpenDis();
     void onBtnEjectClicked();
+    void onEjectDiscClicked();
+    void onEjectDisc();
+    void onStopAndEjectDisc();
     void onAutoPlayerTimeout();
     void onBlurayPrepareOK();
     void onBlurayTitleEnded();
@@ -293,6 +298,7 @@ private:
     ViewModes* m_pViewModes = nullptr;
     Overlays* m_pOverlays = nullptr;
     PictureMenus* m_pPictureMenus = nullptr;
+    DiscLifecycle* m_pDiscLifecycle = nullptr;
 
     QString m_strOpenFilter;
     int m_nStartupTimer = 0;

@@ -80,9 +80,9 @@ private slots:
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("label");
 
+        // A data medium nobody mounted has no folder to open: no label.
         QTest::newRow("unmounted drive by node") << "/dev/sr1"
-                                                 << "/dev/sr1"
-                                                 << "FIRST";
+                                                 << "/dev/sr1" << QString();
         QTest::newRow("drive by its link") << "/dev/cdrom"
                                            << "/dev/sr2"
                                            << "ONLY PRIMARY";
