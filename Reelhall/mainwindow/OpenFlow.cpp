@@ -427,7 +427,7 @@ bool OpenFlow::openBlurayRoot(const QString& strRoot, const QString& strDeinterl
     // One preparation at a time: the newest wish follows when it is done.
     if (m_pBDWorker)
         return true;
-    const bool bOnOpticalDrive = NyFileUtils::isCDDriver(nativeRoot(strRoot));
+    const bool bOnOpticalDrive = m_pWindow->discLifecycle()->testOpneBDDevice(strRoot);
     const QString strKey = blurayResumeKey(strRoot);
     Log("openBlurayRoot", 1, "%s, resume key \"%s\"", strRoot.toUtf8().constData(),
         strKey.toUtf8().constData());

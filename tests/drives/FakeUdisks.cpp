@@ -27,8 +27,8 @@ QByteArray zeroTerminated(const QString& strPath)
 Q_DECLARE_METATYPE(InterfaceMap)
 Q_DECLARE_METATYPE(ObjectMap)
 
-FakeUdisks::FakeUdisks()
-    : m_connection(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-udisks")))
+FakeUdisks::FakeUdisks(const QString& strAddress)
+    : m_connection(QDBusConnection::connectToBus(strAddress, QStringLiteral("fake-udisks")))
 {
     qDBusRegisterMetaType<QList<QByteArray>>();
     qDBusRegisterMetaType<InterfaceMap>();

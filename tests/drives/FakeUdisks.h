@@ -32,9 +32,8 @@ public:
         QString strMountTarget;
     };
 
-    // fnMount(device, mount point) is called when Mount succeeds and
-    // writes the mount table.
-    FakeUdisks();
+    // On the bus at strAddress.
+    explicit FakeUdisks(const QString& strAddress);
     ~FakeUdisks() override;
 
     bool isRegistered() const { return m_bRegistered; }

@@ -6,6 +6,7 @@
 #include "NYGA.h"
 #include "NyFileUtils.h"
 #include "OpenFlowSupport.h"
+#include "PrivateBus.h"
 #include "dialogs/DlgOpenDisc.h"
 #include "platform/OpticalDrives.h"
 #include "platform/OpticalMedia.h"
@@ -81,12 +82,13 @@ class TestDrivesDialog : public QObject
 private:
     std::unique_ptr<DriveTree> m_pTree;
     std::unique_ptr<FakeUdisks> m_pUdisks;
+    std::unique_ptr<PrivateBus> m_pBus;
 
-    bool haveBus() const { return QDBusConnection::sessionBus().isConnected(); }
+    bool haveBus() const { return m_pBus && m_pBus->isRunning(); }
 
     // sr0: a DVD mounted at a folder whose name the mount table escapes;
     // sr1: empty; sr2: an audio CD; sr3: a data disc nobody has mounted
-    // (udisks2 mounts it when asked); sda: a hard disk.
+    // (udisks2 mounts it when asked); sr10: a video CD; sda: a hard disk.
     void buildMachine()
     {
         m_pTree = std::make_unique<DriveTree>();
@@ -98,9 +100,14 @@ private:
         QVERIFY(m_pTree->insert(0, "MOVIE_1", strDvd));
         QVERIFY(copyDvdTo(strDvd));
         QVERIFY(m_pTree->insert(3, "DATA_3"));
+        // A video CD as an ISO 9660 mount shows it: lower-case names.
+        const QString strVcd = m_pTree->path(QStringLiteral("/media/vcd"));
+        QVERIFY(m_pTree->insert(10, "VCD_10", strVcd));
+        QVERIFY(QDir().mkpath(strVcd + QStringLiteral("/vcd")) &&
+                QDir().mkpath(strVcd + QStringLiteral("/mpegav")));
         if (!haveBus())
             return;
-        m_pUdisks = std::make_unique<FakeUdisks>();
+        m_pUdisks = std::make_unique<FakeUdisks>(m_pBus->address());
         QVERIFY(m_pUdisks->isRegistered());
         FakeUdisks::Medium dvd{m_pTree->device(0), true, true, QStringLiteral("MOVIE_1"), 0, strDvd,
                                QString()};
@@ -109,11 +116,12 @@ private:
         m_pUdisks->setMedium(2, {m_pTree->device(2), true, false, QString(), 12, QString(), QString()});
         m_pUdisks->setMedium(3, {m_pTree->device(3), true, true, QStringLiteral("DATA_3"), 0, QString(),
                                  m_pTree->path(QStringLiteral("/media/DATA 3"))});
-        m_pUdisks->setMedium(10, {m_pTree->device(10), false, false, QString(), 0, QString(), QString()});
+        m_pUdisks->setMedium(
+            10, {m_pTree->device(10), true, true, QStringLiteral("VCD_10"), 0, strVcd, QString()});
         DriveTree* pTree = m_pTree.get();
         m_pUdisks->setMountHandler(
             [pTree](int nDrive, const QString& strTarget) { return pTree->mount(nDrive, strTarget); });
-        Platform::OpticalMedia::setBus(QDBusConnection::sessionBus());
+        Platform::OpticalMedia::setBus(m_pBus->connect(QStringLiteral("player")));
     }
 
 private slots:
@@ -121,7 +129,10 @@ private slots:
     {
         NYGA::instance()->startService(0);
         Platform::OpticalMedia::setCallTimeout(500);
+        m_pBus = std::make_unique<PrivateBus>();
     }
+
+    void cleanupTestCase() { m_pBus.reset(); }
 
     void init() { buildMachine(); }
 
@@ -137,18 +148,19 @@ private slots:
     void listedDrives()
     {
         if (!haveBus())
-            QSKIP("no session bus for the fake udisks2");
+            QSKIP("no D-Bus daemon for the fake udisks2");
         QVERIFY(prepareMedia());
         QVERIFY(m_pUdisks->calls().contains(QStringLiteral("sr3 Mount")));
         DlgOpenDisc dlg;
         QListWidget* pList = listOf(dlg);
         QCOMPARE(column(pList, Qt::DisplayRole),
-                 (QStringList{"Open Folder...", "MOVIE_1", "Audio CD", "DATA_3"}));
-        QCOMPARE(column(pList, Qt::UserRole),
-                 (QStringList{"OpenFlder", m_pTree->root(0), m_pTree->device(2), m_pTree->root(3)}));
+                 (QStringList{"Open Folder...", "MOVIE_1", "Audio CD", "DATA_3", "VCD_10"}));
+        QCOMPARE(column(pList, Qt::UserRole), (QStringList{"OpenFlder", m_pTree->root(0), m_pTree->device(2),
+                                                           m_pTree->root(3), m_pTree->root(10)}));
         QVERIFY(m_pTree->root(3).endsWith(QStringLiteral("/media/DATA 3/")));
-        QCOMPARE(column(pList, Qt::AccessibleTextRole),
-                 (QStringList{"Open Folder...", "Disc MOVIE_1", "Disc Audio CD", "Disc DATA_3"}));
+        QCOMPARE(
+            column(pList, Qt::AccessibleTextRole),
+            (QStringList{"Open Folder...", "Disc MOVIE_1", "Disc Audio CD", "Disc DATA_3", "Disc VCD_10"}));
         QVERIFY(!pList->accessibleName().isEmpty());
         QVERIFY(!dlg.accessibleName().isEmpty());
         QVERIFY(!okOf(dlg)->isEnabled());
@@ -166,7 +178,7 @@ private slots:
         Platform::OpticalMedia::setBus(QDBusConnection(QStringLiteral("none")));
         QVERIFY(prepareMedia());
         DlgOpenDisc dlg;
-        QCOMPARE(column(listOf(dlg), Qt::DisplayRole), (QStringList{"Open Folder...", "MOVIE_1"}));
+        QCOMPARE(column(listOf(dlg), Qt::DisplayRole), (QStringList{"Open Folder...", "MOVIE_1", "VCD_10"}));
     }
 
     void choices_data()
@@ -181,6 +193,7 @@ private slots:
         QTest::newRow("dvd by double click") << 1 << true << QString() << true << "opendisc_doubleclicked";
         QTest::newRow("dvd by OK") << 1 << false << QString() << true << "opendisc_okclicked";
         QTest::newRow("audio cd") << 2 << false << QString() << true << "opendisc_okclicked";
+        QTest::newRow("video cd") << 4 << true << QString() << true << "opendisc_doubleclicked";
         QTest::newRow("data disc without a disc root") << 3 << false << QString() << false << QString();
         QTest::newRow("drive gone after listing") << 1 << false << "remove" << false << QString();
         QTest::newRow("unreadable folder") << 1 << true << "unreadable" << false << QString();
@@ -196,7 +209,7 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(QString, event);
         if (!haveBus())
-            QSKIP("no session bus for the fake udisks2");
+            QSKIP("no D-Bus daemon for the fake udisks2");
         if (change == QLatin1String("unreadable") && ::geteuid() == 0)
             QSKIP("root reads every folder");
         QVERIFY(prepareMedia());

@@ -8,6 +8,7 @@
 #include "NySettings.h"
 #include "OpenFlowSupport.h"
 #include "PlayListModelManage.h"
+#include "PrivateBus.h"
 #include "TestMedia.h"
 #include "dialogs/DlgOpenDisc.h"
 #include "engine/PlayerState.h"
@@ -17,6 +18,7 @@
 #include "testenv.h"
 #include "ui_MainWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
@@ -104,7 +106,9 @@ private slots:
     void autoPlayPasses();
     void autoPlayFromUdisksSignal();
     void ejectAfterHardDiskFolder();
-    void audioCdPlaysFromDevice();
+    void stopDiscFromPlaylist();
+    void compactDiscPlaysFromDevice_data();
+    void compactDiscPlaysFromDevice();
     void udisksFaults_data();
     void udisksFaults();
 
@@ -126,6 +130,7 @@ private:
     ModalCloser* m_pCloser = nullptr;
     std::unique_ptr<DriveTree> m_pTree;
     std::unique_ptr<FakeUdisks> m_pUdisks;
+    std::unique_ptr<PrivateBus> m_pBus;
 };
 
 void TestDrivesWindow::initTestCase()
@@ -140,23 +145,24 @@ void TestDrivesWindow::initTestCase()
     m_pLog = new ProgramLog;
     m_pCloser = new ModalCloser(this);
     Platform::OpticalMedia::setCallTimeout(500);
+    m_pBus = std::make_unique<PrivateBus>();
 }
 
 void TestDrivesWindow::init()
 {
-    if (!QDBusConnection::sessionBus().isConnected())
-        QSKIP("no session bus for the fake udisks2");
+    if (!m_pBus->isRunning())
+        QSKIP("no D-Bus daemon for the fake udisks2");
     m_pTree = std::make_unique<DriveTree>();
     for (int n : {0, 1, 2})
         QVERIFY(m_pTree->addDrive(n));
-    m_pUdisks = std::make_unique<FakeUdisks>();
+    m_pUdisks = std::make_unique<FakeUdisks>(m_pBus->address());
     QVERIFY(m_pUdisks->isRegistered());
     for (int n : {0, 1, 2})
         m_pUdisks->setMedium(n, {m_pTree->device(n), false, false, QString(), 0, QString(), QString()});
     DriveTree* pTree = m_pTree.get();
     m_pUdisks->setMountHandler(
         [pTree](int nDrive, const QString& strTarget) { return pTree->mount(nDrive, strTarget); });
-    Platform::OpticalMedia::setBus(QDBusConnection::sessionBus());
+    Platform::OpticalMedia::setBus(m_pBus->connect(QStringLiteral("player")));
     NySettings::instance()->setApplicationParam(QStringLiteral("DiscDis"), QString());
     NySettings::instance()->setApplicationParam(QStringLiteral("AutoRun"), false);
     m_pLog->mark();
@@ -348,20 +354,57 @@ void TestDrivesWindow::ejectAfterHardDiskFolder()
     QVERIFY(driveCalls(*m_pUdisks).isEmpty());
 }
 
-// An audio CD (udisks2 reports audio tracks and no file system) is
-// offered by the dialog and auto-play, and opens as cdda:// on the drive's
-// device node.
-void TestDrivesWindow::audioCdPlaysFromDevice()
+// The playlist's Stop Disc entry stops the disc and ejects its drive.
+void TestDrivesWindow::stopDiscFromPlaylist()
 {
-    QVERIFY(m_pTree->insert(1, QByteArray()));
-    m_pUdisks->setMedium(1, {m_pTree->device(1), true, false, QString(), 9, QString(), QString()});
+    insertDvd(0);
     createWindow();
     QVERIFY(runPass());
-    QTRY_COMPARE(m_pLog->lines(QStringLiteral("onOpenFile")).value(0), m_pTree->device(1));
-    QTRY_COMPARE(m_pWindow->player()->currentMrl(), QVlcPlayer::cdMrl(m_pTree->device(1)));
-    QCOMPARE(setting(QStringLiteral("DiscDis")).toString(), m_pTree->device(1));
+    QVERIFY(waitForState(m_pWindow, PlayerState::Started, 30000));
+    auto* pStopDisc = ui()->frmPlayList->findChild<QAction*>(QStringLiteral("actionPlayListStopDisc"));
+    QVERIFY(pStopDisc);
+    QTRY_VERIFY(pStopDisc->isEnabled());
+    m_pUdisks->clearCalls();
+    pStopDisc->trigger();
+    QVERIFY(waitForState(m_pWindow, PlayerState::Idle));
+    QTRY_COMPARE_WITH_TIMEOUT(driveCalls(*m_pUdisks),
+                              (QStringList{"sr0 Unmount", "sr0 Get", "FakeDrive0 Eject"}), 10000);
+}
+
+void TestDrivesWindow::compactDiscPlaysFromDevice_data()
+{
+    QTest::addColumn<bool>("audio");
+    QTest::newRow("audio cd") << true;
+    QTest::newRow("video cd") << false;
+}
+
+// An audio CD (udisks2 reports audio tracks and no file system) and a
+// video CD (a mounted file system with VCD and MPEGAV) are opened by
+// auto-play and play from the drive's device node: cdda:// and vcd://.
+void TestDrivesWindow::compactDiscPlaysFromDevice()
+{
+    QFETCH(bool, audio);
+    if (audio) {
+        QVERIFY(m_pTree->insert(1, QByteArray()));
+        m_pUdisks->setMedium(1, {m_pTree->device(1), true, false, QString(), 9, QString(), QString()});
+    } else {
+        const QString strVcd = m_pTree->path(QStringLiteral("/media/Video CD ä"));
+        QVERIFY(m_pTree->insert(1, "VCD_1", strVcd));
+        QVERIFY(QDir().mkpath(strVcd + QStringLiteral("/VCD")) &&
+                QDir().mkpath(strVcd + QStringLiteral("/MPEGAV")));
+        m_pUdisks->setMedium(1,
+                             {m_pTree->device(1), true, true, QStringLiteral("VCD_1"), 0, strVcd, QString()});
+    }
+    createWindow();
+    QVERIFY(runPass());
+    QTRY_COMPARE(m_pLog->lines(QStringLiteral("onOpenFile")).value(0), m_pTree->root(1));
+    const QString strMrl =
+        audio ? QVlcPlayer::cdMrl(m_pTree->device(1)) : QVlcPlayer::vcdMrl(m_pTree->device(1));
+    QTRY_COMPARE(m_pWindow->player()->currentMrl(), strMrl);
+    QCOMPARE(setting(QStringLiteral("DiscDis")).toString(), m_pTree->root(1));
     QVERIFY(m_pWindow->isDiscOpened());
-    // No "Invalid Blu-ray file." for an audio CD.
+    QVERIFY(!ui()->btnNavPanel->isVisible());
+    // No "Invalid Blu-ray file." for a compact disc.
     QVERIFY(!m_pCloser->boxes().contains(QStringLiteral("Invalid Blu-ray file.")));
 }
 
