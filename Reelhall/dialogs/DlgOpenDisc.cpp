@@ -16,6 +16,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -63,9 +64,13 @@ void DlgOpenDisc::reLoadDiscList()
         const QString strLabel = NyFileUtils::getCDVolumeName(strDrive);
         if (strLabel.isEmpty())
             continue;
-        // A drive root that is a device node has no folder icon of its own.
-        const QFileInfo info(strDrive);
-        const QIcon icon = info.isDir() ? icons.icon(info) : icons.icon(QFileIconProvider::Drive);
+        // A mounted disc is a plain folder to the file icons: the drive's
+        // look comes from the icon theme, else the style.
+        const bool bAudio = !QFileInfo(strDrive).isDir();
+        const QIcon icon = bAudio ? QIcon::fromTheme(QStringLiteral("media-optical-audio"),
+                                                     style()->standardIcon(QStyle::SP_DriveCDIcon))
+                                  : QIcon::fromTheme(QStringLiteral("media-optical"),
+                                                     style()->standardIcon(QStyle::SP_DriveDVDIcon));
         auto* pItem = new QListWidgetItem(icon, strLabel, pList);
         pItem->setData(Qt::UserRole, strDrive);
         pItem->setData(Qt::AccessibleTextRole, tr("Disc %1").arg(strLabel));
