@@ -61,6 +61,13 @@ DiscLifecycle::DiscLifecycle(MainWindow* pWindow)
     updateEjectEnabled();
 }
 
+DiscLifecycle::~DiscLifecycle()
+{
+    // Gone while the media were being prepared for the dialog.
+    if (m_bDialogPending && m_bBusyCursor)
+        QApplication::restoreOverrideCursor();
+}
+
 // ---- Open disc ----
 
 void DiscLifecycle::openDisc()
@@ -73,8 +80,10 @@ void DiscLifecycle::openDisc()
     // Media nobody mounted yet get their folders first; the window keeps
     // working meanwhile (the wait is bounded by udisks2's time-out).
     QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_bBusyCursor = true;
     Platform::OpticalMedia::instance()->prepare(this, [this]() {
         QApplication::restoreOverrideCursor();
+        m_bBusyCursor = false;
         DlgOpenDisc dlg(m_pWindow->window());
         const bool bAccepted = dlg.exec() == QDialog::Accepted;
         m_bDialogPending = false;

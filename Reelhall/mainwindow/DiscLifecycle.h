@@ -21,6 +21,7 @@ class DiscLifecycle : public QObject
     Q_OBJECT
 public:
     explicit DiscLifecycle(MainWindow* pWindow);
+    ~DiscLifecycle() override;
 
     // The open-disc command: the dialog, once every medium that can be
     // mounted is, then the open of what was chosen.
@@ -58,6 +59,7 @@ private:
     MediaSession& m_media;
     QTimer* m_pAutoPlayTimer = nullptr;
     bool m_bDialogPending = false;
+    bool m_bBusyCursor = false;
     bool m_bPassRunning = false;
     bool m_bPassAgain = false;
     QString m_strPassReason;
