@@ -131,6 +131,26 @@ def rect_of(obj):
     return obj['globalX'], obj['globalY'], obj['width'], obj['height']
 
 
+def open_disc_dialog(build, env, display, out):
+    """The open-disc dialog over a fake machine with two discs (tests/drives/opendisc_shot.cpp)."""
+    helper = subprocess.Popen([os.path.join(build, 'bin', 'opendisc_shot')], env=env, stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    try:
+        line = helper.stdout.readline().decode().split()
+        if len(line) != 4:
+            raise SystemExit('the open-disc dialog did not show')
+        pointer(display, WIDTH - 5, HEIGHT - 5)
+        time.sleep(0.5)
+        grab(display, tuple(int(v) for v in line), out)
+    finally:
+        helper.stdin.close()
+        try:
+            helper.wait(10)
+        except subprocess.TimeoutExpired:
+            helper.kill()
+            helper.wait()
+
+
 def main():
     if len(sys.argv) != 3:
         raise SystemExit(__doc__)
@@ -222,6 +242,8 @@ def main():
         player.wait(lambda: not player.get('PreferencesDialog').get('visible'))
         player.quit()
         player = None
+
+        open_disc_dialog(build, env, display, os.path.join(out_dir, 'open-disc.png'))
     finally:
         if player and player.proc and player.proc.poll() is None:
             player.proc.kill()

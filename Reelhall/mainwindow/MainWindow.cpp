@@ -12,6 +12,7 @@
 #include "app/DiagnosticLogs.h"
 #include "dialogs/AdjustDialog.h"
 #include "engine/QVlcPlayer.h"
+#include "mainwindow/DiscLifecycle.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/MediaList.h"
 #include "mainwindow/OpenFlow.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow(QWidget* pParent) : QMainWindow(pParent), ui(new Ui::Main
     m_pViewModes = new ViewModes(this);
     m_pPictureMenus = new PictureMenus(this);
     m_pDiagnosticLogs = new DiagnosticLogs(this);
+    m_pDiscLifecycle = new DiscLifecycle(this);
 
     applyInitialStates();
     applyProductInputs();
@@ -97,6 +99,8 @@ MainWindow::~MainWindow()
     const QString strLastPendingPath = pendingPath();
     // The collaborators go before the form they work on.
     m_pOpenFlow->waitForBluRayWorker();
+    delete m_pDiscLifecycle;
+    m_pDiscLifecycle = nullptr;
     delete m_pOpenFlow;
     delete m_pTransport;
     delete m_pPresenter;
@@ -336,10 +340,15 @@ void MainWindow::onShowLogOutputDlg()
     m_pDiagnosticLogs->showDialog(this, m_pPlayer);
 }
 
-// The features below come with the window's disc drives and Blu-ray menus;
-// until then their entries do nothing.
-void MainWindow::onBtnEjectClicked() {}
-void MainWindow::onAutoPlayerTimeout() {}
+void MainWindow::onBtnEjectClicked()
+{
+    m_pDiscLifecycle->ejectClicked();
+}
+void MainWindow::onAutoPlayerTimeout()
+{
+    m_pDiscLifecycle->autoPlayPass(m_pAutoPlayTimer);
+}
+// The Blu-ray menu view comes with its own part; until then these do nothing.
 void MainWindow::onBlurayPrepareOK() {}
 void MainWindow::onBlurayTitleEnded() {}
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class DiagnosticLogs;
+class DiscLifecycle;
 class MediaHistory;
 class OpenFlow;
 class Overlays;
@@ -80,6 +81,7 @@ public:
     Overlays* overlays() const { return m_pOverlays; }
     PictureMenus* pictureMenus() const { return m_pPictureMenus; }
     DiagnosticLogs* diagnosticLogs() const { return m_pDiagnosticLogs; }
+    DiscLifecycle* discLifecycle() const { return m_pDiscLifecycle; }
     // Filter of the Open File dialog in the current language.
     QString openFilter() const { return m_strOpenFilter; }
     // A product parameter of the [Extend] section read as a base-10 integer;
@@ -244,6 +246,9 @@ public slots:
     // Disc commands.
     void OpenDis();
     void onBtnEjectClicked();
+    void onEjectDiscClicked();
+    void onEjectDisc();
+    void onStopAndEjectDisc();
     void onAutoPlayerTimeout();
     void onBlurayPrepareOK();
     void onBlurayTitleEnded();
@@ -296,6 +301,7 @@ private:
     Overlays* m_pOverlays = nullptr;
     PictureMenus* m_pPictureMenus = nullptr;
     DiagnosticLogs* m_pDiagnosticLogs = nullptr;
+    DiscLifecycle* m_pDiscLifecycle = nullptr;
 
     QString m_strOpenFilter;
     int m_nStartupTimer = 0;

@@ -7,6 +7,7 @@
 #include "PlayListModelManage.h"
 #include "dialogs/PreferencesDialog.h"
 #include "engine/VlcRecords.h"
+#include "mainwindow/DiscLifecycle.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/OpenFlow.h"
 #include "mainwindow/Overlays.h"
@@ -70,7 +71,7 @@ void MainWindow::onStopPlayList()
 }
 void MainWindow::onStopDiscPlayList()
 {
-    m_pOpenFlow->stopDiscPlaylist();
+    m_pDiscLifecycle->stopDiscPlaylist();
 }
 void MainWindow::onPlayMediaTitle(const QString& strPath, int nTitleId, int nChapterId)
 {
@@ -93,11 +94,21 @@ QString MainWindow::blurayResumeKey(const QString& strRoot)
     return OpenFlow::blurayResumeKey(strRoot);
 }
 
-// Until the open-disc dialog exists, a disc is opened from its folder (or the
-// mount point of the drive that holds it).
 void MainWindow::OpenDis()
 {
-    openFolder();
+    m_pDiscLifecycle->openDisc();
+}
+void MainWindow::onEjectDiscClicked()
+{
+    m_pDiscLifecycle->ejectDiscClicked();
+}
+void MainWindow::onEjectDisc()
+{
+    m_pDiscLifecycle->ejectDisc();
+}
+void MainWindow::onStopAndEjectDisc()
+{
+    m_pDiscLifecycle->stopAndEject();
 }
 
 // ---- Presentation of the engine state ----

@@ -10,11 +10,13 @@
 #include "PlayListFrame.h"
 #include "PlayListModelManage.h"
 #include "dialogs/DlgOpenNetStream.h"
+#include "disc/CompactDisc.h"
 #include "disc/DiscRoot.h"
 #include "engine/BDStreamBridge.h"
 #include "engine/PlayerState.h"
 #include "engine/QVlcPlayer.h"
 #include "handover/HandOver.h"
+#include "mainwindow/DiscLifecycle.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MediaSession.h"
 #include "mainwindow/PlaybackRules.h"
@@ -288,7 +290,7 @@ bool OpenFlow::openAutoPlayPath(const QString& strPath)
     if (m_listAutoPlayedPaths.contains(strPath))
         return false;
     m_listAutoPlayedPaths.append(strPath);
-    const QString strRoot = getDiscRootPath(strPath);
+    const QString strRoot = autoPlayRootOf(strPath);
     if (strRoot.isEmpty())
         return false;
     const QString strPlaying =
@@ -321,6 +323,8 @@ void OpenFlow::open()
 
     if (m_bNeedReinit)
         recreateEngine();
+    if (m_pWindow->discLifecycle()->openCompactDisc(strPath, strDeinterlace))
+        return;
 
     const PlaybackRules::PathKind eKind =
         PlaybackRules::classifyPath(strPath, QVlcPlayer::isNetworkUrl(strPath));
@@ -423,7 +427,7 @@ bool OpenFlow::openBlurayRoot(const QString& strRoot, const QString& strDeinterl
     // One preparation at a time: the newest wish follows when it is done.
     if (m_pBDWorker)
         return true;
-    const bool bOnOpticalDrive = NyFileUtils::isCDDriver(nativeRoot(strRoot));
+    const bool bOnOpticalDrive = m_pWindow->discLifecycle()->testOpneBDDevice(strRoot);
     const QString strKey = blurayResumeKey(strRoot);
     Log("openBlurayRoot", 1, "%s, resume key \"%s\"", strRoot.toUtf8().constData(),
         strKey.toUtf8().constData());

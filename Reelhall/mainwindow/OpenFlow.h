@@ -44,6 +44,8 @@ public:
     void playMediaTitle(const QString& strPath, int nTitleId, int nChapterId);
     void playNext(int nStep, bool bUser);
     bool openAutoPlayPath(const QString& strPath);
+    // The drives auto-play has looked at (pruned by each pass).
+    QStringList& seenDiscDrives() { return m_listAutoPlayedPaths; }
     // The central open of the pending path.
     void open();
 

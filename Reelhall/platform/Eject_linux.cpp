@@ -2,6 +2,7 @@
 
 #include "CrashHandler.h"
 #include "Log.h"
+#include "OpticalMedia.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -53,8 +54,8 @@ namespace Platform {
 
 void ejectDrive(const QString& strDevice)
 {
-    auto* pEject = new DriveEject(strDevice, QDBusConnection::systemBus(), QCoreApplication::instance());
-    QObject::connect(pEject, &DriveEject::finished, pEject, &DriveEject::deleteLater);
+    auto* pEject = new DriveEject(strDevice, OpticalMedia::bus(), QCoreApplication::instance());
+    QObject::connect(pEject, &DriveEject::finished, pEject, &QObject::deleteLater);
     pEject->start();
 }
 
@@ -65,6 +66,9 @@ DriveEject::DriveEject(const QString& strDevice, const QDBusConnection& bus, QOb
 
 QString DriveEject::blockObjectPath() const
 {
+    UdisksMedium medium;
+    if (OpticalMedia::mediumOf(m_strDevice, &medium) && !medium.strBlockPath.isEmpty())
+        return medium.strBlockPath;
     // udisks2 names a block device's object after its kernel name (sr0).
     const QString strCanonical = QFileInfo(m_strDevice).canonicalFilePath();
     const QString strName = QFileInfo(strCanonical.isEmpty() ? m_strDevice : strCanonical).fileName();

@@ -30,10 +30,20 @@ QStringList opticalDriveRoots();
 // written with backslashes only. False when the path is on no optical drive.
 bool findOpticalDrive(const QString& strPath, OpticalDrive* pDrive = nullptr);
 
-// The label of the medium in a drive: the ISO 9660 / UDF volume identifier
-// read from the device, "Audio CD" for an unmounted audio disc, else the
-// name of the mount folder; empty when no readable medium is in the drive.
+// The label of the medium in a drive: for a mounted medium udisks2's label,
+// else the ISO 9660 / UDF volume identifier read from the device, else the
+// name of the mount folder; "Audio CD" for an audio disc (no file system).
+// Empty when the drive holds no medium, and for a data medium that nobody
+// has mounted (it has no folder to open; see OpticalMedia::prepare).
 QString opticalVolumeLabel(const OpticalDrive& drive);
+
+// The drive holds an audio CD: a medium without a file system, from
+// udisks2's report or, without one, the drive's own.
+bool holdsAudioMedium(const OpticalDrive& drive);
+
+// Opens the device node for reading (without waiting for a medium) and
+// closes it again; false with the error number in *pErrno when it cannot.
+bool testOpenDevice(const QString& strDevice, int* pErrno = nullptr);
 
 // Where drives and mounts are looked up: tests point these at a fake tree.
 // An empty argument restores /sys/class/block, /proc/self/mounts and /dev.

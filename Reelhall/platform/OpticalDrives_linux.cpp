@@ -1,6 +1,7 @@
 #include "OpticalDrives.h"
 
 #include "MountTable.h"
+#include "OpticalMedia.h"
 #include "VolumeId.h"
 
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,9 +33,36 @@ SystemPaths systemPaths()
     return g_paths;
 }
 
-int driveNumber(const QString& strName)
+// Drives in the order of their numbers (sr2 before sr10).
+bool driveOrder(const QString& a, const QString& b)
 {
-    return strName.midRef(2).toInt();
+    static const QRegularExpression reTail(QStringLiteral("[0-9]+$"));
+    const QRegularExpressionMatch matchA = reTail.match(a);
+    const QRegularExpressionMatch matchB = reTail.match(b);
+    const QString strStemA = a.left(matchA.hasMatch() ? matchA.capturedStart() : a.size());
+    const QString strStemB = b.left(matchB.hasMatch() ? matchB.capturedStart() : b.size());
+    if (strStemA != strStemB)
+        return strStemA < strStemB;
+    return matchA.captured().toLongLong() < matchB.captured().toLongLong();
+}
+
+QByteArray sysfsValue(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+// A removable SCSI device of type 5 (TYPE_ROM, a CD/DVD/BD drive); where the
+// tree gives no type, the kernel's name for such a drive (srN).
+bool isOpticalBlock(const QString& strBlockRoot, const QString& strName)
+{
+    static const QRegularExpression reName(QStringLiteral("^sr[0-9]+$"));
+    const QString strDir = strBlockRoot + QLatin1Char('/') + strName;
+    const QByteArray type = sysfsValue(strDir + QStringLiteral("/device/type"));
+    if (type.isEmpty())
+        return reName.match(strName).hasMatch();
+    const QByteArray removable = sysfsValue(strDir + QStringLiteral("/removable"));
+    return type == "5" && removable != "0";
 }
 
 QString canonicalOrSelf(const QString& strPath)
@@ -48,16 +79,14 @@ bool isSourceOf(const QString& strSource, const Platform::OpticalDrive& drive)
 QVector<Platform::OpticalDrive> drivesOf(const SystemPaths& paths,
                                          const QVector<Platform::MountEntry>& listMounts)
 {
-    static const QRegularExpression reName(QStringLiteral("^sr[0-9]+$"));
     QStringList listNames;
     const QStringList listAll =
         QDir(paths.strBlockRoot).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& strName : listAll) {
-        if (reName.match(strName).hasMatch())
+        if (isOpticalBlock(paths.strBlockRoot, strName))
             listNames.append(strName);
     }
-    std::sort(listNames.begin(), listNames.end(),
-              [](const QString& a, const QString& b) { return driveNumber(a) < driveNumber(b); });
+    std::sort(listNames.begin(), listNames.end(), driveOrder);
 
     QVector<Platform::OpticalDrive> listDrives;
     for (const QString& strName : qAsConst(listNames)) {
@@ -157,12 +186,45 @@ bool findOpticalDrive(const QString& strPath, OpticalDrive* pDrive)
 
 QString opticalVolumeLabel(const OpticalDrive& drive)
 {
+    UdisksMedium medium;
+    const bool bReported = OpticalMedia::mediumOf(drive.strDevice, &medium);
+    if (bReported && !medium.bMediaAvailable)
+        return QString();
+    if (drive.strMountPoint.isEmpty()) {
+        // Only an audio disc plays without a file system; a data medium that
+        // nobody mounted has no folder to open yet.
+        const bool bAudio =
+            bReported ? medium.nAudioTracks > 0 && !medium.bHasFilesystem : holdsAudioDisc(drive.strDevice);
+        return bAudio ? QStringLiteral("Audio CD") : QString();
+    }
+    if (bReported && !medium.strLabel.isEmpty())
+        return medium.strLabel;
     const QString strLabel = readVolumeId(drive.strDevice);
     if (!strLabel.isEmpty())
         return strLabel;
-    if (drive.strMountPoint.isEmpty())
-        return holdsAudioDisc(drive.strDevice) ? QStringLiteral("Audio CD") : QString();
     return QFileInfo(QDir::cleanPath(drive.strMountPoint)).fileName();
+}
+
+bool holdsAudioMedium(const OpticalDrive& drive)
+{
+    if (!drive.strMountPoint.isEmpty())
+        return false;
+    UdisksMedium medium;
+    if (OpticalMedia::mediumOf(drive.strDevice, &medium))
+        return medium.bMediaAvailable && medium.nAudioTracks > 0 && !medium.bHasFilesystem;
+    return holdsAudioDisc(drive.strDevice);
+}
+
+bool testOpenDevice(const QString& strDevice, int* pErrno)
+{
+    const int nFd = ::open(QFile::encodeName(strDevice).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (nFd < 0) {
+        if (pErrno)
+            *pErrno = errno;
+        return false;
+    }
+    ::close(nFd);
+    return true;
 }
 
 } // namespace Platform

@@ -1,7 +1,6 @@
 #include "DriveWatch.h"
 
 #include "platform/OpticalDrives.h"
-#include "platform/VolumeId.h"
 
 #include <QDir>
 
@@ -42,7 +41,7 @@ QVector<DriveWatch::Drive> DriveWatch::drives()
         drive.strRoot = Platform::opticalDriveRoot(optical);
         if (!optical.strMountPoint.isEmpty())
             drive.eKind = kindOfFolder(optical.strMountPoint);
-        else if (Platform::holdsAudioDisc(optical.strDevice))
+        else if (Platform::holdsAudioMedium(optical))
             drive.eKind = DiscKind::AudioCd;
         listDrives.append(drive);
     }

@@ -68,6 +68,33 @@
     </message>
 </context>
 <context>
+    <name>DlgOpenDisc</name>
+    <message>
+        <source>Open Disc</source>
+        <translation>Disc öffnen</translation>
+    </message>
+    <message>
+        <source>Select a Blu-ray/DVD disc:</source>
+        <translation>Blu-ray/DVD-Disc auswählen:</translation>
+    </message>
+    <message>
+        <source>Discs</source>
+        <translation>Discs</translation>
+    </message>
+    <message>
+        <source>Open Folder...</source>
+        <translation>Ordner öffnen...</translation>
+    </message>
+    <message>
+        <source>Disc %1</source>
+        <translation>Disc %1</translation>
+    </message>
+    <message>
+        <source>Invalid Blu-ray file.</source>
+        <translation>Ungültige Blu-ray-Datei.</translation>
+    </message>
+</context>
+<context>
     <name>DlgOpenNetStream</name>
     <message>
         <source>Please enter a web URL:</source>

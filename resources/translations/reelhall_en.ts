@@ -68,6 +68,33 @@
     </message>
 </context>
 <context>
+    <name>DlgOpenDisc</name>
+    <message>
+        <source>Open Disc</source>
+        <translation type="unfinished">Open Disc</translation>
+    </message>
+    <message>
+        <source>Select a Blu-ray/DVD disc:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Discs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Folder...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disc %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Blu-ray file.</source>
+        <translation type="unfinished">Invalid Blu-ray file.</translation>
+    </message>
+</context>
+<context>
     <name>DlgOpenNetStream</name>
     <message>
         <source>Please enter a web URL:</source>

@@ -713,7 +713,8 @@ void TestMainWindow::initialStates_data()
         {"actionBackward", true, false},
         {"btnSnapshot", true, false},
         {"btnSnapFolOpen", true, true},
-        {"btnEject", true, true},
+        // No disc has been opened at a drive root: nothing to eject.
+        {"btnEject", true, false},
         {"btnNavPanel", false, true},
         {"btnOpen", false, true},
         {"btnLoadDis", false, true},

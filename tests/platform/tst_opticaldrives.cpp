@@ -34,6 +34,13 @@ private slots:
         QVERIFY(m_dir.isValid());
         for (const char* strName : {"sr2", "sr10", "sr1", "sda", "sr", "sr1p1"})
             QVERIFY(QDir().mkpath(path(QStringLiteral("/sys/class/block/")) + QLatin1String(strName)));
+        // Where sysfs gives the SCSI type, it decides: 5 (a removable
+        // CD/DVD/BD drive) whatever the name, nothing else.
+        QVERIFY(writeFile(path(QStringLiteral("/sys/class/block/sr5/device/type")), "0\n"));
+        QVERIFY(writeFile(path(QStringLiteral("/sys/class/block/sr6/device/type")), "5\n"));
+        QVERIFY(writeFile(path(QStringLiteral("/sys/class/block/sr6/removable")), "0\n"));
+        QVERIFY(writeFile(path(QStringLiteral("/sys/class/block/xvd7/device/type")), "5\n"));
+        QVERIFY(writeFile(path(QStringLiteral("/sys/class/block/xvd7/removable")), "1\n"));
         QVERIFY(writeFile(path(QStringLiteral("/dev/sr1")), isoImage("FIRST")));
         QVERIFY(writeFile(path(QStringLiteral("/dev/sr2")), udfImage(QString(), "ONLY PRIMARY")));
         QVERIFY(writeFile(path(QStringLiteral("/dev/sr10")), QByteArray(300 * kSector, '\x55')));
@@ -65,13 +72,14 @@ private slots:
                             (drive.strMountPoint.isEmpty()
                                  ? QStringLiteral("-")
                                  : QDir(m_dir.path()).relativeFilePath(drive.strMountPoint));
-        const QStringList listExpected{QStringLiteral("dev/sr1 at -"),
-                                       QStringLiteral("dev/sr2 at media/tab\tand\\slash"),
-                                       QStringLiteral("dev/sr10 at media/stack")};
+        const QStringList listExpected{
+            QStringLiteral("dev/sr1 at -"), QStringLiteral("dev/sr2 at media/tab\tand\\slash"),
+            QStringLiteral("dev/sr10 at media/stack"), QStringLiteral("dev/xvd7 at -")};
         QCOMPARE(listSeen, listExpected);
-        QCOMPARE(Platform::opticalDriveRoots(), QStringList({path(QStringLiteral("/dev/sr1")),
-                                                             path(QStringLiteral("/media/tab\tand\\slash/")),
-                                                             path(QStringLiteral("/media/stack/"))}));
+        QCOMPARE(
+            Platform::opticalDriveRoots(),
+            QStringList({path(QStringLiteral("/dev/sr1")), path(QStringLiteral("/media/tab\tand\\slash/")),
+                         path(QStringLiteral("/media/stack/")), path(QStringLiteral("/dev/xvd7"))}));
     }
 
     void lookups_data()
@@ -80,9 +88,9 @@ private slots:
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("label");
 
+        // A data medium nobody mounted has no folder to open: no label.
         QTest::newRow("unmounted drive by node") << "/dev/sr1"
-                                                 << "/dev/sr1"
-                                                 << "FIRST";
+                                                 << "/dev/sr1" << QString();
         QTest::newRow("drive by its link") << "/dev/cdrom"
                                            << "/dev/sr2"
                                            << "ONLY PRIMARY";
