@@ -104,6 +104,18 @@ QStringList lastRunLog()
     return listLines.mid(nStart);
 }
 
+// The player's log as bytes (names in it need not be valid UTF-8).
+QByteArray lastRunLogBytes()
+{
+    QFile log(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+              QStringLiteral("/Reelhall/my_player.txt"));
+    if (!log.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray baAll = log.readAll();
+    const int nStart = baAll.lastIndexOf("MAIN(1): version ");
+    return nStart < 0 ? baAll : baAll.mid(nStart);
+}
+
 int lineOf(const QStringList& listLines, const QString& strText)
 {
     for (int i = 0; i < listLines.size(); ++i) {
@@ -355,10 +367,14 @@ void TestStartup::secondInstanceHandsItsFileOver()
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(nWindowsSeen, 0);
 
-    // The path names nothing, so the running window leaves it where it is.
+    // The path names nothing: the running window drops it with a log line
+    // that shows the very bytes of the command line.
+    const QByteArray baDropped =
+        "onPlayFromFile(2): handed-over " + kHandOverPath + " names nothing; dropped";
+    QTRY_VERIFY_WITH_TIMEOUT(lastRunLogBytes().contains(baDropped), 10000);
     const QString strChannel =
         HandOver::channelPath(NySingleInstance::sessionFolder(), NyProductInfo::instance()->GUID(QString()));
-    QCOMPARE(HandOver::read(strChannel), QString::fromLocal8Bit(kHandOverPath));
+    QTRY_VERIFY_WITH_TIMEOUT(HandOver::pending(strChannel).isEmpty(), 5000);
     QCOMPARE(m_first.state(), QProcess::Running);
     QCOMPARE(countViewableWindows(m_first.processId(), productName()), 1);
 }

@@ -20,6 +20,11 @@ bool makePrivateFile(const QString& strPath);
 // every copy of a damaged file is kept.
 QString setAsideName(const QString& strPath);
 
+// Removes the temporary files an interrupted save of strFile left beside it
+// ("<file>.XXXXXX" of the user's own, as QSaveFile names them). Only for a
+// caller that knows no save of strFile runs. Returns how many went.
+int removeStaleTemporaries(const QString& strFile);
+
 // What a settings file holds: bytes that are not UTF-8 text or hold control
 // characters are no settings file at all; lines that are neither a section,
 // a comment, a continuation nor "key=value" make it malformed.

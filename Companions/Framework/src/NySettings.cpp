@@ -3,15 +3,20 @@
 #include "Framework.h"
 #include "FrameworkLog.h"
 #include "NySettingsFiles.h"
+#include "platform/LockFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutexLocker>
 #include <QSettings>
 #include <QStandardPaths>
 
 namespace {
+
+// A live writer holds the settings lock for one short save.
+constexpr int kLiveWriterWaitMs = 1000;
 
 const QString kKeyLanguage = QStringLiteral("Language");
 const QString kKeySkin = QStringLiteral("Skin");
@@ -85,6 +90,7 @@ bool NySettings::reload(const QString& strIniPath)
     const QString strPath = strIniPath.isEmpty() ? defaultFileName() : strIniPath;
     if (!NySettingsFiles::makePrivateFolder(QFileInfo(strPath).absolutePath()))
         logWriteFailure(strPath);
+    clearDeadWriter(strPath);
 
     NySettingsFiles::TextKind nKind = NySettingsFiles::TextKind::Settings;
     if (QFileInfo::exists(strPath)) {
@@ -117,6 +123,24 @@ bool NySettings::reload(const QString& strIniPath)
     if (!QFileInfo::exists(strPath))
         frameworkLog(QStringLiteral("settings: %1 does not exist yet; defaults in use").arg(strPath));
     return true;
+}
+
+// A writer killed during a save leaves its lock behind (QSettings cannot
+// tell an empty one is dead and waits its full timeout on it) and its
+// temporary file; while the lock is ours no save of another process runs.
+void NySettings::clearDeadWriter(const QString& strPath)
+{
+    const QString strLock = strPath + QStringLiteral(".lock");
+    if (!Platform::removeDeadLockFile(strLock))
+        return;
+    QLockFile lock(strLock);
+    if (!lock.tryLock(kLiveWriterWaitMs))
+        return;
+    const int nRemoved = NySettingsFiles::removeStaleTemporaries(strPath);
+    if (nRemoved > 0)
+        frameworkLog(QStringLiteral("settings: removed %1 temporary file(s) of an interrupted save of %2")
+                         .arg(nRemoved)
+                         .arg(strPath));
 }
 
 void NySettings::logWriteFailure(const QString& strPath)
@@ -161,6 +185,8 @@ void NySettings::writeOut()
     const QString strPath = m_pStore->fileName();
     if (!QFileInfo::exists(strPath))
         NySettingsFiles::makePrivateFile(strPath);
+    // QSettings waits half a minute on a lock it cannot tell is dead.
+    Platform::removeDeadLockFile(strPath + QStringLiteral(".lock"));
     m_pStore->sync();
     if (m_pStore->status() == QSettings::AccessError)
         logWriteFailure(strPath);

@@ -1,69 +1,52 @@
 #include "NySettingsFiles.h"
 
+#include "platform/PrivatePaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QTextCodec>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace NySettingsFiles {
-
-namespace {
-
-constexpr mode_t kOthersBits = S_IRWXG | S_IRWXO;
-
-// Takes group and other access off an entry of the user's own; an entry of
-// someone else is left as it is and reported.
-bool tighten(const QByteArray& baPath, mode_t nWanted)
-{
-    struct stat st = {};
-    if (::lstat(baPath.constData(), &st) != 0)
-        return false;
-    if (S_ISLNK(st.st_mode))
-        return ::stat(baPath.constData(), &st) == 0 && st.st_uid == ::geteuid() &&
-               !(st.st_mode & kOthersBits);
-    if (st.st_uid != ::geteuid())
-        return false;
-    if (!(st.st_mode & kOthersBits))
-        return true;
-    return ::chmod(baPath.constData(), nWanted) == 0;
-}
-
-} // namespace
 
 bool makePrivateFolder(const QString& strDir)
 {
     if (strDir.isEmpty())
         return false;
     const QString strClean = QDir::cleanPath(QDir(strDir).absolutePath());
-    const QByteArray baPath = QFile::encodeName(strClean);
-    for (int i = 1; i <= baPath.size(); ++i) {
-        if (i < baPath.size() && baPath.at(i) != '/')
-            continue;
-        const QByteArray baPart = baPath.left(i);
-        if (::mkdir(baPart.constData(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st = {};
-    if (::stat(baPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    return tighten(baPath, 0700);
+    return Platform::makePrivateFolder(QFile::encodeName(strClean).constData(), Platform::CreateParents);
 }
 
 bool makePrivateFile(const QString& strPath)
 {
-    const QByteArray baPath = QFile::encodeName(strPath);
-    const int nFd = ::open(baPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (nFd >= 0) {
-        ::close(nFd);
-        return true;
+    return !strPath.isEmpty() && Platform::makePrivateFile(QFile::encodeName(strPath).constData());
+}
+
+int removeStaleTemporaries(const QString& strFile)
+{
+    const QFileInfo info(strFile);
+    const QString strName = info.fileName();
+    if (strName.isEmpty())
+        return 0;
+    int nRemoved = 0;
+    const QDir dir(info.absolutePath());
+    const QStringList listNames =
+        dir.entryList({strName + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& strEntry : listNames) {
+        const QString strTag = strEntry.mid(strName.size() + 1);
+        bool bTemporaryName = strTag.size() == 6;
+        for (const QChar c : strTag)
+            bTemporaryName = bTemporaryName && c.unicode() < 128 && c.isLetterOrNumber();
+        const QFileInfo entry(dir.filePath(strEntry));
+        if (!bTemporaryName || entry.isSymLink() || !entry.isFile() || entry.ownerId() != ::geteuid())
+            continue;
+        if (QFile::remove(entry.filePath()))
+            ++nRemoved;
     }
-    return errno == EEXIST && tighten(baPath, 0600);
+    return nRemoved;
 }
 
 QString setAsideName(const QString& strPath)
