@@ -2,12 +2,17 @@
 #include "NySettings.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -256,6 +261,56 @@ private slots:
                          QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                              QStringLiteral("/Reelhall")})
             QCOMPARE(QFile::permissions(strDir) & nOthers, QFile::Permissions());
+    }
+
+    // A writer killed during a save leaves its lock and its temporary file.
+    // QSettings waits half a minute on a lock it cannot tell is dead.
+    void killedWritersLeftoversAreCleared_data()
+    {
+        QTest::addColumn<QByteArray>("baLock");
+        QTest::newRow("empty lock: killed before its first write") << QByteArray();
+        QTest::newRow("lock naming a live process that holds nothing")
+            << QByteArray(QByteArray::number(qint64(QCoreApplication::applicationPid())) + '\n' +
+                          QFile::encodeName(QCoreApplication::applicationFilePath()) + '\n' +
+                          QSysInfo::machineHostName().toUtf8() + '\n');
+    }
+
+    void killedWritersLeftoversAreCleared()
+    {
+        QFETCH(QByteArray, baLock);
+        const QString strFolder = m_dir.path() + QStringLiteral("/killed%1").arg(QTest::currentDataTag()[0]);
+        QVERIFY(QDir().mkpath(strFolder));
+        const QString strIni = strFolder + QStringLiteral("/Reelhall.ini");
+        writeFile(strIni, "[General]\nAutoRun=true\n");
+        writeFile(strIni + QStringLiteral(".lock"), baLock);
+        writeFile(strIni + QStringLiteral(".aB3xY9"), "[General]\nAutoRun=fal");
+        writeFile(strIni + QStringLiteral(".Q1w2E3"), "");
+        // Not temporaries of a save: kept.
+        const QStringList listKept{strIni + QStringLiteral(".broken.1"), strIni + QStringLiteral(".keep"),
+                                   strFolder + QStringLiteral("/Other.ini.aB3xY9")};
+        for (const QString& strKept : listKept)
+            writeFile(strKept, "x");
+
+        // The next start and its first save, off the test's thread so that
+        // a wait on the lock shows as a missed deadline, not a hung test.
+        std::atomic<bool> bLoaded{false};
+        std::unique_ptr<QThread> pStart(QThread::create([&] {
+            bLoaded = NySettings::instance()->reload(strIni);
+            NySettings::instance()->setApplicationParam(QStringLiteral("Preview/volume"), 42);
+        }));
+        pStart->start();
+        // The fault waits 30 s here; a sound start takes milliseconds.
+        QVERIFY2(pStart->wait(10000), "the settings store waited on a dead writer's lock");
+        QVERIFY(bLoaded);
+        QCOMPARE(NySettings::instance()->applicationParam(QStringLiteral("AutoRun"), false).toBool(), true);
+        QSettings onDisk(strIni, QSettings::IniFormat);
+        QCOMPARE(onDisk.value(QStringLiteral("Preview/volume")).toInt(), 42);
+        QStringList listLeft = QDir(strFolder).entryList(QDir::Files | QDir::Hidden);
+        listLeft.sort();
+        QCOMPARE(listLeft, (QStringList{QStringLiteral("Other.ini.aB3xY9"), QStringLiteral("Reelhall.ini"),
+                                        QStringLiteral("Reelhall.ini.broken.1"),
+                                        QStringLiteral("Reelhall.ini.keep")}));
+        QCOMPARE(linesContaining(QStringLiteral("removed 2 temporary file(s)")), 1);
     }
 
     void batchIsOneChange()
