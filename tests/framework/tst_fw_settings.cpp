@@ -307,9 +307,9 @@ private slots:
         QCOMPARE(onDisk.value(QStringLiteral("Preview/volume")).toInt(), 42);
         QStringList listLeft = QDir(strFolder).entryList(QDir::Files | QDir::Hidden);
         listLeft.sort();
-        QCOMPARE(listLeft, (QStringList{QStringLiteral("Other.ini.aB3xY9"), QStringLiteral("Reelhall.ini"),
-                                        QStringLiteral("Reelhall.ini.broken.1"),
-                                        QStringLiteral("Reelhall.ini.keep")}));
+        QCOMPARE(listLeft,
+                 (QStringList{QStringLiteral("Other.ini.aB3xY9"), QStringLiteral("Reelhall.ini"),
+                              QStringLiteral("Reelhall.ini.broken.1"), QStringLiteral("Reelhall.ini.keep")}));
         QCOMPARE(linesContaining(QStringLiteral("removed 2 temporary file(s)")), 1);
     }
 

@@ -261,7 +261,8 @@ private slots:
         const QString strAnswer = ask({QStringLiteral("/tmp/a.mkv")}, env, &strLog);
         QVERIFY2(strAnswer.startsWith(QLatin1String("answers false false\nrefused ")), qPrintable(strAnswer));
         QVERIFY2(strAnswer.contains(strLock), qPrintable(strAnswer));
-        QVERIFY2(strLog.contains(strLock + QStringLiteral(" is no lock file of this user")), qPrintable(strLog));
+        QVERIFY2(strLog.contains(strLock + QStringLiteral(" is no lock file of this user")),
+                 qPrintable(strLog));
         // Nothing of the user's was touched.
         QVERIFY(QFileInfo(strLock + QStringLiteral("/inside")).isDir());
     }
