@@ -1,4 +1,5 @@
 #include "Framework.h"
+#include "NyProductInfo.h"
 #include "NySettings.h"
 #include "testenv.h"
 
@@ -213,6 +214,39 @@ private slots:
         pSettings->setApplicationParam(QStringLiteral("FileCaching"), 500);
         QVERIFY(!reopenFromDisk().isEmpty());
         QCOMPARE(pSettings->applicationParam(QStringLiteral("FileCaching"), 300).toInt(), 500);
+    }
+
+    // The settings and product.ini are read by one rule: a text one of them
+    // takes, the other takes too.
+    void oneRuleForEveryIniFile_data()
+    {
+        QTest::addColumn<QByteArray>("baText");
+        QTest::addColumn<bool>("bAccepted");
+        QTest::newRow("plain") << QByteArray("[Product]\nbrand=Other\n") << true;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[Product]\nbrand=Other\n") << true;
+        QTest::newRow("continued value") << QByteArray("[Product]\nbrand=Oth\\\n er\nx=1\n") << true;
+        QTest::newRow("escaped and paired quotes")
+            << QByteArray("[Product]\nbrand=x \\\"q\\\" y\nname=\" lead\"\n") << true;
+        QTest::newRow("escaped key as Qt writes it") << QByteArray("[A%20b]\nB%20c\\C=1\n") << true;
+        QTest::newRow("control character") << QByteArray("[Product]\nbrand=Oth\x01er\n") << false;
+        QTest::newRow("key before any section") << QByteArray("brand=Other\n[Product]\n") << false;
+        QTest::newRow("blank in a key") << QByteArray("[Product]\nmy brand=Other\n") << false;
+        QTest::newRow("stray quote") << QByteArray("[Product]\nbrand=\"Other\n") << false;
+        QTest::newRow("open section") << QByteArray("[Product\nbrand=Other\n") << false;
+    }
+
+    void oneRuleForEveryIniFile()
+    {
+        QFETCH(QByteArray, baText);
+        QFETCH(bool, bAccepted);
+        const QString strTag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_');
+        const QString strProduct = m_dir.path() + QStringLiteral("/product_%1.ini").arg(strTag);
+        const QString strSettings = m_dir.path() + QStringLiteral("/settings_%1.ini").arg(strTag);
+        writeFile(strProduct, baText);
+        writeFile(strSettings, baText);
+        QCOMPARE(NyProductInfo::instance()->load(strProduct), bAccepted);
+        QCOMPARE(NySettings::instance()->reload(strSettings), bAccepted);
+        NyProductInfo::instance()->load();
     }
 
     void filesWrittenByQtAreSettings()

@@ -58,8 +58,46 @@ QString setAsideName(const QString& strPath)
     }
 }
 
-TextKind settingsTextKind(const QByteArray& baContent)
+namespace {
+
+// Names as QSettings writes them (ASCII, "%" escapes, "\\" between the
+// parts of a key) and as product.ini has them ("key/<language>").
+bool isNameChar(QChar c, bool bKey)
 {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.') ||
+           c == QLatin1Char('%') || (bKey && (c == QLatin1Char('/') || c == QLatin1Char('\\')));
+}
+
+bool isValidName(const QString& strName, bool bKey)
+{
+    if (strName.isEmpty() || strName.startsWith(QLatin1Char('/')) || strName.endsWith(QLatin1Char('/')))
+        return false;
+    for (const QChar c : strName) {
+        if (!isNameChar(c, bKey))
+            return false;
+    }
+    return true;
+}
+
+// Quotes pair up, those escaped with a backslash aside.
+bool quotesPairUp(const QString& strValue)
+{
+    int nQuotes = 0;
+    for (int i = 0; i < strValue.size(); ++i) {
+        if (strValue.at(i) == QLatin1Char('\\'))
+            ++i;
+        else if (strValue.at(i) == QLatin1Char('"'))
+            ++nQuotes;
+    }
+    return nQuotes % 2 == 0;
+}
+
+} // namespace
+
+TextKind settingsTextKind(const QByteArray& baContent, int* pnBadLine)
+{
+    if (pnBadLine)
+        *pnBadLine = 0;
     QByteArray baText = baContent;
     if (baText.startsWith("\xEF\xBB\xBF"))
         baText.remove(0, 3);
@@ -69,23 +107,36 @@ TextKind settingsTextKind(const QByteArray& baContent)
             return TextKind::NotText;
     }
     QTextCodec::ConverterState state;
-    QTextCodec::codecForName("UTF-8")->toUnicode(baText.constData(), baText.size(), &state);
+    const QString strText =
+        QTextCodec::codecForName("UTF-8")->toUnicode(baText.constData(), baText.size(), &state);
     if (state.invalidChars != 0 || state.remainingChars != 0)
         return TextKind::NotText;
 
     bool bContinued = false;
-    const QList<QByteArray> listLines = baText.split('\n');
-    for (const QByteArray& baRaw : listLines) {
-        const QByteArray baLine = baRaw.trimmed();
+    bool bInSection = false;
+    const QStringList listLines = strText.split(QLatin1Char('\n'));
+    for (int i = 0; i < listLines.size(); ++i) {
+        const QString strLine = listLines.at(i).trimmed();
         const bool bWasContinued = bContinued;
-        bContinued = baLine.endsWith('\\');
-        if (baLine.isEmpty() || bWasContinued || baLine.startsWith(';') || baLine.startsWith('#'))
+        bContinued = strLine.endsWith(QLatin1Char('\\'));
+        if (strLine.isEmpty() || bWasContinued || strLine.startsWith(QLatin1Char(';')) ||
+            strLine.startsWith(QLatin1Char('#')))
             continue;
-        if (baLine.startsWith('[') && baLine.endsWith(']'))
-            continue;
-        if (baLine.indexOf('=') > 0)
-            continue;
-        return TextKind::Malformed;
+        bool bGood = false;
+        if (strLine.startsWith(QLatin1Char('['))) {
+            bGood = strLine.endsWith(QLatin1Char(']')) &&
+                    isValidName(strLine.mid(1, strLine.size() - 2).trimmed(), false);
+            bInSection = bInSection || bGood;
+        } else {
+            const int nEq = strLine.indexOf(QLatin1Char('='));
+            bGood = bInSection && nEq > 0 && isValidName(strLine.left(nEq).trimmed(), true) &&
+                    quotesPairUp(strLine.mid(nEq + 1));
+        }
+        if (!bGood) {
+            if (pnBadLine)
+                *pnBadLine = i + 1;
+            return TextKind::Malformed;
+        }
     }
     return TextKind::Settings;
 }
