@@ -108,9 +108,13 @@ int main_entry(int argc, char** argv)
 
     NySingleInstance* pGuard = NySingleInstance::instance();
     if (!pGuard->isAppRunnabled()) {
-        if (!pGuard->refusal().isEmpty())
+        if (!pGuard->refusal().isEmpty()) {
+            // Said aloud and kept in the log: a silent end looks like a
+            // player that never starts.
+            startLog();
             NyMessageBox::information(nullptr, NyProductInfo::instance()->productNativeName(QString()),
                                       pGuard->refusal());
+        }
         return leaveEarly(pGuard);
     }
 

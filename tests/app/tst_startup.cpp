@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -175,6 +176,7 @@ private slots:
     void firstInstanceShowsItsWindow();
     void popUpAddressModeEndsAtOnce();
     void secondInstanceHandsItsFileOver();
+    void lockPathThatIsAFolderIsRefusedAloud();
     void terminateClosesTheWindow();
     void aboutIconFollowsTheProduct_data();
     void aboutIconFollowsTheProduct();
@@ -377,6 +379,54 @@ void TestStartup::secondInstanceHandsItsFileOver()
     QTRY_VERIFY_WITH_TIMEOUT(HandOver::pending(strChannel).isEmpty(), 5000);
     QCOMPARE(m_first.state(), QProcess::Running);
     QCOMPARE(countViewableWindows(m_first.processId(), productName()), 1);
+}
+
+void TestStartup::lockPathThatIsAFolderIsRefusedAloud()
+{
+    QTemporaryDir session;
+    QVERIFY(session.isValid());
+    const QString strRuntime = session.filePath(QStringLiteral("runtime"));
+    const QString strData = session.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(strRuntime) && QDir().mkpath(strData));
+    QVERIFY(QFile::setPermissions(strRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QString strTag;
+    for (const QChar c : NyProductInfo::instance()->GUID(QString())) {
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            strTag.append(c.toLower());
+    }
+    const QString strLock = strRuntime + QStringLiteral("/reelhall-") + strTag + QStringLiteral(".lock");
+    QVERIFY(QDir().mkpath(strLock + QStringLiteral("/inside")));
+
+    QProcessEnvironment env = playerEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), strRuntime);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), strData);
+    QProcess player;
+    player.setProcessEnvironment(env);
+    player.setProcessChannelMode(QProcess::ForwardedChannels);
+    player.start(loaderPath(), QStringList());
+    const auto endPlayer = qScopeGuard([&player] {
+        if (player.state() != QProcess::NotRunning) {
+            player.kill();
+            player.waitForFinished(10000);
+        }
+    });
+    QVERIFY(player.waitForStarted(30000));
+    // One box says why; the reason is in the log as well.
+    QTRY_COMPARE_WITH_TIMEOUT(countViewableWindows(player.processId(), productName()), 1, kStartTimeoutMs);
+    const QString strLog = strData + QStringLiteral("/Reelhall/my_player.txt");
+    auto fnLog = [&strLog] {
+        QFile log(strLog);
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(fnLog().contains(QFile::encodeName(strLock) + " is no lock file of this user"),
+                             5000);
+    QVERIFY(fnLog().contains("is in the way of its single-instance lock"));
+    // The box waits for its OK; the player does not go on behind it.
+    QCOMPARE(countViewableWindows(player.processId(), productName()), 1);
+    player.terminate();
+    QVERIFY(player.waitForFinished(30000));
+    // Nothing of the user's was touched.
+    QVERIFY(QFileInfo(strLock + QStringLiteral("/inside")).isDir());
 }
 
 void TestStartup::terminateClosesTheWindow()
