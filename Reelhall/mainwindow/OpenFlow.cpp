@@ -140,8 +140,10 @@ void OpenFlow::pollHandOver()
         strPath = strCandidate;
         return true;
     });
-    if (!strPath.isEmpty())
+    if (!strPath.isEmpty()) {
+        Log("onPlayFromFile", 1, "handed over %s", QFile::encodeName(strPath).constData());
         openByName(strPath);
+    }
 }
 
 void OpenFlow::openByName(const QString& strFilePath)

@@ -24,6 +24,7 @@
 #include <ctime>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -176,6 +177,7 @@ private slots:
     void firstInstanceShowsItsWindow();
     void popUpAddressModeEndsAtOnce();
     void secondInstanceHandsItsFileOver();
+    void instancesStartedTogetherAllHandOver();
     void lockPathThatIsAFolderIsRefusedAloud();
     void terminateClosesTheWindow();
     void aboutIconFollowsTheProduct_data();
@@ -379,6 +381,44 @@ void TestStartup::secondInstanceHandsItsFileOver()
     QTRY_VERIFY_WITH_TIMEOUT(HandOver::pending(strChannel).isEmpty(), 5000);
     QCOMPARE(m_first.state(), QProcess::Running);
     QCOMPARE(countViewableWindows(m_first.processId(), productName()), 1);
+}
+
+void TestStartup::instancesStartedTogetherAllHandOver()
+{
+    ensureFirstInstance();
+    QCOMPARE(m_first.state(), QProcess::Running);
+    constexpr int kInstances = 5;
+    std::vector<std::unique_ptr<QProcess>> listSecond;
+    const auto endAll = qScopeGuard([&listSecond] {
+        for (auto& pProcess : listSecond) {
+            if (pProcess->state() != QProcess::NotRunning) {
+                pProcess->kill();
+                pProcess->waitForFinished(10000);
+            }
+        }
+    });
+    QList<QByteArray> listPaths;
+    for (int i = 0; i < kInstances; ++i) {
+        listPaths.append("/nonexistent/together " + QByteArray::number(i) + ".mkv");
+        listSecond.push_back(std::make_unique<QProcess>());
+        listSecond.back()->setProcessEnvironment(playerEnvironment());
+        listSecond.back()->setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    // Started at once, as a file manager opening several files does.
+    for (int i = 0; i < kInstances; ++i)
+        listSecond.at(size_t(i))->start(loaderPath(), {QFile::decodeName(listPaths.at(i))});
+    for (auto& pProcess : listSecond) {
+        QTRY_VERIFY_WITH_TIMEOUT(pProcess->state() == QProcess::NotRunning, kStartTimeoutMs);
+        QVERIFY2(pProcess->error() == QProcess::UnknownError, qPrintable(pProcess->errorString()));
+        QCOMPARE(pProcess->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(pProcess->exitCode(), 0);
+    }
+    // Every one reached the window (each names nothing, so each is dropped
+    // with its line), none replaced another.
+    for (const QByteArray& baPath : qAsConst(listPaths))
+        QTRY_VERIFY2_WITH_TIMEOUT(lastRunLogBytes().contains("handed-over " + baPath + " names nothing"),
+                                  baPath.constData(), 10000);
+    QCOMPARE(m_first.state(), QProcess::Running);
 }
 
 void TestStartup::lockPathThatIsAFolderIsRefusedAloud()
