@@ -175,6 +175,7 @@ private slots:
     void initTestCase();
     void libraryExportsOnlyItsEntry();
     void firstInstanceShowsItsWindow();
+    void leftoversOfAKilledSaveAreCleared();
     void popUpAddressModeEndsAtOnce();
     void secondInstanceHandsItsFileOver();
     void instancesStartedTogetherAllHandOver();
@@ -214,6 +215,34 @@ void TestStartup::initTestCase()
     // A temporary folder of our own, as the players get it: nothing they
     // might put there is shared with another run.
     qputenv("TMPDIR", QFile::encodeName(m_tmpDir.path()));
+
+    // What a player killed while saving left behind, before the first start.
+    const QString strConfig =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Reelhall");
+    const QString strData =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/reelhall");
+    QVERIFY(QDir().mkpath(strConfig) && QDir().mkpath(strData));
+    for (const QString& strFile : QStringList{strConfig + QStringLiteral("/Reelhall.ini.lock"),
+                                              strConfig + QStringLiteral("/Reelhall.ini.Qw12Er"),
+                                              strData + QStringLiteral("/medialist.xml.Qw12Er"),
+                                              strData + QStringLiteral("/medialist.xml.keep")}) {
+        QFile file(strFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+}
+
+void TestStartup::leftoversOfAKilledSaveAreCleared()
+{
+    ensureFirstInstance();
+    const QString strConfig =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Reelhall");
+    const QString strData =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/reelhall");
+    QVERIFY(!QFileInfo::exists(strConfig + QStringLiteral("/Reelhall.ini.lock")));
+    QVERIFY(!QFileInfo::exists(strConfig + QStringLiteral("/Reelhall.ini.Qw12Er")));
+    QVERIFY(!QFileInfo::exists(strData + QStringLiteral("/medialist.xml.Qw12Er")));
+    // Not a temporary file of a save: kept.
+    QVERIFY(QFileInfo::exists(strData + QStringLiteral("/medialist.xml.keep")));
 }
 
 void TestStartup::libraryExportsOnlyItsEntry()
