@@ -302,21 +302,29 @@ private slots:
     void killedWritersLeftoversAreCleared_data()
     {
         QTest::addColumn<QByteArray>("baLock");
-        QTest::newRow("empty lock: killed before its first write") << QByteArray();
+        QTest::addColumn<bool>("bFolder");
+        QTest::newRow("empty lock: killed before its first write") << QByteArray() << false;
         QTest::newRow("lock naming a live process that holds nothing")
             << QByteArray(QByteArray::number(qint64(QCoreApplication::applicationPid())) + '\n' +
                           QFile::encodeName(QCoreApplication::applicationFilePath()) + '\n' +
-                          QSysInfo::machineHostName().toUtf8() + '\n');
+                          QSysInfo::machineHostName().toUtf8() + '\n')
+            << false;
+        // QSettings would wait for ever on it.
+        QTest::newRow("folder in place of the lock") << QByteArray() << true;
     }
 
     void killedWritersLeftoversAreCleared()
     {
         QFETCH(QByteArray, baLock);
+        QFETCH(bool, bFolder);
         const QString strFolder = m_dir.path() + QStringLiteral("/killed%1").arg(QTest::currentDataTag()[0]);
         QVERIFY(QDir().mkpath(strFolder));
         const QString strIni = strFolder + QStringLiteral("/Reelhall.ini");
         writeFile(strIni, "[General]\nAutoRun=true\n");
-        writeFile(strIni + QStringLiteral(".lock"), baLock);
+        if (bFolder)
+            QVERIFY(QDir().mkpath(strIni + QStringLiteral(".lock/inside")));
+        else
+            writeFile(strIni + QStringLiteral(".lock"), baLock);
         writeFile(strIni + QStringLiteral(".aB3xY9"), "[General]\nAutoRun=fal");
         writeFile(strIni + QStringLiteral(".Q1w2E3"), "");
         // Not temporaries of a save: kept.
@@ -345,6 +353,8 @@ private slots:
                  (QStringList{QStringLiteral("Other.ini.aB3xY9"), QStringLiteral("Reelhall.ini"),
                               QStringLiteral("Reelhall.ini.broken.1"), QStringLiteral("Reelhall.ini.keep")}));
         QCOMPARE(linesContaining(QStringLiteral("removed 2 temporary file(s)")), 1);
+        // The user's folder is kept, out of the way.
+        QCOMPARE(QFileInfo(strIni + QStringLiteral(".lock.refused.1/inside")).isDir(), bFolder);
     }
 
     void batchIsOneChange()

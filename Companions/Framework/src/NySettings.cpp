@@ -49,6 +49,26 @@ QVariant asTypeOf(const QVariant& vStored, const QVariant& vDefault)
     return vConverted;
 }
 
+// QSettings waits half a minute on a lock it cannot tell is dead, and for
+// ever on one that is no file: a lock no writer holds goes, anything else in
+// its place is moved aside. False while a live writer holds it.
+bool clearLockPath(const QString& strLock)
+{
+    if (Platform::lockFileState(strLock) == Platform::LockFileState::Refused) {
+        for (int n = 1; n < 100; ++n) {
+            const QString strAside = strLock + QStringLiteral(".refused.%1").arg(n);
+            if (QFileInfo::exists(strAside) || QFileInfo(strAside).isSymLink())
+                continue;
+            const bool bMoved = QFile::rename(strLock, strAside);
+            frameworkLog(QStringLiteral("settings: %1 is no lock file; %2")
+                             .arg(strLock, bMoved ? QStringLiteral("moved aside to ") + strAside
+                                                  : QStringLiteral("cannot be moved aside")));
+            break;
+        }
+    }
+    return Platform::removeDeadLockFile(strLock);
+}
+
 } // namespace
 
 NySettings* NySettings::instance()
@@ -125,13 +145,12 @@ bool NySettings::reload(const QString& strIniPath)
     return true;
 }
 
-// A writer killed during a save leaves its lock behind (QSettings cannot
-// tell an empty one is dead and waits its full timeout on it) and its
-// temporary file; while the lock is ours no save of another process runs.
+// A writer killed during a save leaves its lock behind and its temporary
+// file; while the lock is ours no save of another process runs.
 void NySettings::clearDeadWriter(const QString& strPath)
 {
     const QString strLock = strPath + QStringLiteral(".lock");
-    if (!Platform::removeDeadLockFile(strLock))
+    if (!clearLockPath(strLock))
         return;
     QLockFile lock(strLock);
     if (!lock.tryLock(kLiveWriterWaitMs))
@@ -185,8 +204,7 @@ void NySettings::writeOut()
     const QString strPath = m_pStore->fileName();
     if (!QFileInfo::exists(strPath))
         NySettingsFiles::makePrivateFile(strPath);
-    // QSettings waits half a minute on a lock it cannot tell is dead.
-    Platform::removeDeadLockFile(strPath + QStringLiteral(".lock"));
+    clearLockPath(strPath + QStringLiteral(".lock"));
     m_pStore->sync();
     if (m_pStore->status() == QSettings::AccessError)
         logWriteFailure(strPath);
