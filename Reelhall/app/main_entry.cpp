@@ -37,6 +37,8 @@ namespace {
 
 // The splash stays up at least this long, however fast the window is built.
 constexpr qint64 kSplashMinimumMs = 2700;
+// No save of the media list takes this long.
+constexpr int kStaleSaveSeconds = 60;
 
 void frameworkLogHook(const char* strText)
 {
@@ -134,9 +136,10 @@ int main_entry(int argc, char** argv)
     if (pGuard->isOwner()) {
         if (!channel.prepare())
             frameworkLogHook("hand-over channel unusable; files of later instances are lost");
-        // A save killed in an earlier session left its temporary file; no
-        // other player of this user runs now.
-        NySettingsFiles::removeStaleTemporaries(MediaList::defaultListFile());
+        // A save killed in an earlier session left its temporary file. A
+        // player that just gave the guard up may still be saving its list
+        // (the window goes after the guard): only old ones go.
+        NySettingsFiles::removeStaleTemporaries(MediaList::defaultListFile(), kStaleSaveSeconds);
     }
     bool bOwnFileHandedOver = true;
     if (!listFiles.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "handover/HandOver.h"
 #include "testenv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -228,7 +229,13 @@ void TestStartup::initTestCase()
                                               strData + QStringLiteral("/medialist.xml.keep")}) {
         QFile file(strFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
+        // Left by an earlier session, not by a player still saving.
+        QVERIFY(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
     }
+    // A save of a player that is just ending is not touched.
+    QFile fresh(strData + QStringLiteral("/medialist.xml.Fr35hX"));
+    QVERIFY(fresh.open(QIODevice::WriteOnly));
 }
 
 void TestStartup::leftoversOfAKilledSaveAreCleared()
@@ -241,8 +248,9 @@ void TestStartup::leftoversOfAKilledSaveAreCleared()
     QVERIFY(!QFileInfo::exists(strConfig + QStringLiteral("/Reelhall.ini.lock")));
     QVERIFY(!QFileInfo::exists(strConfig + QStringLiteral("/Reelhall.ini.Qw12Er")));
     QVERIFY(!QFileInfo::exists(strData + QStringLiteral("/medialist.xml.Qw12Er")));
-    // Not a temporary file of a save: kept.
+    // Not a temporary file of a save, or one of a save that may still run: kept.
     QVERIFY(QFileInfo::exists(strData + QStringLiteral("/medialist.xml.keep")));
+    QVERIFY(QFileInfo::exists(strData + QStringLiteral("/medialist.xml.Fr35hX")));
 }
 
 void TestStartup::libraryExportsOnlyItsEntry()

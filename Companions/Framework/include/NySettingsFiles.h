@@ -21,9 +21,10 @@ bool makePrivateFile(const QString& strPath);
 QString setAsideName(const QString& strPath);
 
 // Removes the temporary files an interrupted save of strFile left beside it
-// ("<file>.XXXXXX" of the user's own, as QSaveFile names them). Only for a
-// caller that knows no save of strFile runs. Returns how many went.
-int removeStaleTemporaries(const QString& strFile);
+// ("<file>.XXXXXX" of the user's own, as QSaveFile names them) that were
+// last written at least nMinAgeSeconds ago. Only for a caller that knows no
+// save of strFile runs, or that no save runs that long. Returns how many went.
+int removeStaleTemporaries(const QString& strFile, int nMinAgeSeconds = 0);
 
 // What an INI file holds (the settings and product.ini alike): bytes that
 // are not UTF-8 text or hold control characters are no settings file at

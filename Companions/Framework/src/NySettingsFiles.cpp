@@ -2,6 +2,7 @@
 
 #include "platform/PrivatePaths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ bool makePrivateFile(const QString& strPath)
     return !strPath.isEmpty() && Platform::makePrivateFile(QFile::encodeName(strPath).constData());
 }
 
-int removeStaleTemporaries(const QString& strFile)
+int removeStaleTemporaries(const QString& strFile, int nMinAgeSeconds)
 {
     const QFileInfo info(strFile);
     const QString strName = info.fileName();
@@ -42,6 +43,8 @@ int removeStaleTemporaries(const QString& strFile)
             bTemporaryName = bTemporaryName && c.unicode() < 128 && c.isLetterOrNumber();
         const QFileInfo entry(dir.filePath(strEntry));
         if (!bTemporaryName || entry.isSymLink() || !entry.isFile() || entry.ownerId() != ::geteuid())
+            continue;
+        if (entry.lastModified().secsTo(QDateTime::currentDateTime()) < nMinAgeSeconds)
             continue;
         if (QFile::remove(entry.filePath()))
             ++nRemoved;
