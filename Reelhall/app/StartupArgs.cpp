@@ -12,7 +12,7 @@ QStringList argumentList(int argc, char** argv)
 {
     QStringList listArgs;
     for (int i = 1; i < argc && argv[i]; ++i)
-        listArgs.append(QString::fromLocal8Bit(argv[i]));
+        listArgs.append(QFile::decodeName(argv[i]));
     return listArgs;
 }
 

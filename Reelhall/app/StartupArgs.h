@@ -4,9 +4,10 @@
 
 namespace StartupArgs {
 
-// The arguments after the program name, converted from the local 8-bit
-// encoding the launcher hands over. Bytes that are not valid in it become
-// replacement characters.
+// The arguments after the program name, the bytes the launcher hands over
+// taken as file names (QFile::decodeName): with the file-name codec of the
+// platform layer installed, a name that is not valid UTF-8 encodes back to
+// the very bytes it came from.
 QStringList argumentList(int argc, char** argv);
 
 // Paths and addresses to open: the arguments without the options "-s" and

@@ -2,10 +2,12 @@
 #include "Log.h"
 #include "NYGA.h"
 #include "NyCurtain.h"
+#include "NyMessageBox.h"
 #include "NyProductInfo.h"
 #include "NyResourceMgr.h"
 #include "NyResourceSkin.h"
 #include "NySettings.h"
+#include "NySettingsFiles.h"
 #include "NySingleInstance.h"
 #include "app/AppFont.h"
 #include "app/CrashReporter.h"
@@ -15,10 +17,13 @@
 #include "app/StartupArgs.h"
 #include "handover/HandOver.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MediaList.h"
+#include "platform/FileNames.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QProcess>
@@ -33,6 +38,8 @@ namespace {
 
 // The splash stays up at least this long, however fast the window is built.
 constexpr qint64 kSplashMinimumMs = 2700;
+// No save of the media list takes this long.
+constexpr int kStaleSaveSeconds = 60;
 
 void frameworkLogHook(const char* strText)
 {
@@ -95,14 +102,24 @@ QProcess* startSplash(const NyCurtain& colours, const QString& strLanguage, cons
 
 int main_entry(int argc, char** argv)
 {
+    // File names stay the bytes the system gave, valid UTF-8 or not.
+    Platform::installFileNameCodec();
     Framework::init(0, argc, argv);
     Framework::m_pLog = frameworkLogHook;
     if (Framework::isAppUsedToPopUrl())
         return 0;
 
     NySingleInstance* pGuard = NySingleInstance::instance();
-    if (!pGuard->isAppRunnabled())
+    if (!pGuard->isAppRunnabled()) {
+        if (!pGuard->refusal().isEmpty()) {
+            // Said aloud and kept in the log: a silent end looks like a
+            // player that never starts.
+            startLog();
+            NyMessageBox::information(nullptr, NyProductInfo::instance()->productNativeName(QString()),
+                                      pGuard->refusal());
+        }
         return leaveEarly(pGuard);
+    }
 
     NyProductInfo* pInfo = NyProductInfo::instance();
     NyResourceMgr* pResources = NyResourceMgr::instance();
@@ -117,10 +134,19 @@ int main_entry(int argc, char** argv)
     // one only writes into it. Asking the guard again wakes the running
     // window, which then reads the file at once.
     HandOverChannel channel(HandOver::channelPath(NySingleInstance::sessionFolder(), pInfo->GUID(QString())));
-    if (pGuard->isOwner() && !channel.prepare())
-        frameworkLogHook("hand-over channel unusable; files of later instances are lost");
+    if (pGuard->isOwner()) {
+        if (!channel.prepare())
+            frameworkLogHook("hand-over channel unusable; files of later instances are lost");
+        // A save killed in an earlier session left its temporary file. A
+        // player that just gave the guard up may still be saving its list
+        // (the window goes after the guard): only old ones go.
+        NySettingsFiles::removeStaleTemporaries(MediaList::defaultListFile(), kStaleSaveSeconds);
+    }
+    bool bOwnFileHandedOver = true;
     if (!listFiles.isEmpty()) {
-        channel.write(listFiles.first());
+        bOwnFileHandedOver = channel.write(listFiles.first());
+        if (!bOwnFileHandedOver)
+            Log("MAIN", 2, "hand-over of %s failed", QFile::encodeName(listFiles.first()).constData());
         // Another instance runs: the file is left for it.
         if (!pGuard->isAppRunnabled())
             return leaveEarly(pGuard);
@@ -188,6 +214,12 @@ int main_entry(int argc, char** argv)
     QObject::connect(pGuard, &NySingleInstance::secondInstanceAsked, pMainWindow,
                      &MainWindow::onPlayFromFile);
     QTimer::singleShot(0, pMainWindow, &MainWindow::onPlayFromFile);
+    // Without a channel this instance opens its own file itself.
+    if (!bOwnFileHandedOver) {
+        const QString strOwnFile = listFiles.first();
+        QTimer::singleShot(0, pMainWindow,
+                           [pMainWindow, strOwnFile] { pMainWindow->openFileByName(strOwnFile); });
+    }
 
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     pWindow->setAppEventLoopStarted();

@@ -7,6 +7,7 @@
 #include "engine/DiscThumbnail.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -93,7 +94,8 @@ QByteArray QVlcPlayer::encodeMrl(const QString& strMrl)
     // would turn "%20" into "%2520" and "?x=1" into "%3Fx%3D1".
     if (!isLocalMrl(strMrl))
         return strMrl.toUtf8();
-    return QUrl::toPercentEncoding(strMrl, QByteArrayLiteral("/\\:"));
+    // A local path goes as the bytes of its file name (not valid UTF-8 at times).
+    return QFile::encodeName(strMrl).toPercentEncoding(QByteArrayLiteral("/\\:"));
 }
 
 bool QVlcPlayer::isValidAddress(const QString& strMrl)

@@ -128,19 +128,24 @@ void OpenFlow::pollHandOver()
     const QString strChannel =
         HandOver::channelPath(NySingleInstance::sessionFolder(), NyProductInfo::instance()->GUID(QString()));
     QString strPath;
-    // Taken (and the segment cleared) only when it names something to open:
-    // a path that does not exist yet is read again on the next tick.
-    HandOver::readAndClear(strChannel, [&strPath](const QString& strText) {
+    // One record per call, in the order the instances wrote them; one that
+    // names nothing is dropped so that it holds back none after it.
+    HandOver::takeNext(strChannel, [&strPath](const QString& strText) {
         const QString strCandidate = PlaybackRules::handOverPath(strText);
         if (strCandidate.isEmpty())
             return false;
-        if (!QFileInfo::exists(strCandidate) && !QVlcPlayer::isNetworkUrl(strCandidate))
+        if (!QFileInfo::exists(strCandidate) && !QVlcPlayer::isNetworkUrl(strCandidate)) {
+            Log("onPlayFromFile", 2, "handed-over %s names nothing; dropped",
+                QFile::encodeName(strCandidate).constData());
             return false;
+        }
         strPath = strCandidate;
         return true;
     });
-    if (!strPath.isEmpty())
+    if (!strPath.isEmpty()) {
+        Log("onPlayFromFile", 1, "handed over %s", QFile::encodeName(strPath).constData());
         openByName(strPath);
+    }
 }
 
 void OpenFlow::openByName(const QString& strFilePath)
@@ -309,7 +314,7 @@ void OpenFlow::open()
 {
     m_bOpenScheduled = false;
     const QString strPath = m_strPendingPath;
-    Log("onOpenFile", 1, "%s", strPath.toUtf8().constData());
+    Log("onOpenFile", 1, "%s", QFile::encodeName(strPath).constData());
     // A Blu-ray still being prepared is given up for whatever comes now.
     m_strPendingBDRoot.clear();
 

@@ -3,6 +3,7 @@
 #include "ElfSymbols.h"
 #include "FaultText.h"
 #include "Minidump.h"
+#include "PrivatePaths.h"
 #include "ProcMaps.h"
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -35,6 +37,7 @@ constexpr int kMaxFrames = 512;
 // Everything the handler needs exists before the fault.
 char g_strDumpPath[PATH_MAX];
 char g_strFallbackDumpPath[PATH_MAX];
+char g_strFallbackFolder[PATH_MAX];
 char g_strBoxProgram[PATH_MAX];
 int g_nProcessors = 1;
 std::atomic<int> g_nMainThreadId{0};
@@ -88,17 +91,23 @@ void* newFaultStack(size_t nSize)
     return pStack;
 }
 
-// Creates the dump file: first beside the executable (replacing an old
-// one), then in the documents folder. strPath tells which one was tried last.
+// Creates the dump file, private to the user (it holds the thread stacks):
+// first beside the executable (replacing an old one), then in the documents
+// folder's "Log Files", made (0700) when missing so that the dump is where
+// the box says. strPath tells which one was tried last.
 int createDumpFile(const char*& strPath)
 {
+    const int nFlags = O_RDWR | O_CREAT | O_TRUNC;
     strPath = g_strDumpPath;
     unlink(g_strDumpPath);
-    int fd = open(g_strDumpPath, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = openPrivateFile(g_strDumpPath, nFlags);
     if (fd >= 0 || !g_strFallbackDumpPath[0])
         return fd;
     strPath = g_strFallbackDumpPath;
-    fd = open(g_strFallbackDumpPath, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd = openPrivateFile(g_strFallbackDumpPath, nFlags);
+    if (fd < 0 && errno == ENOENT && g_strFallbackFolder[0] &&
+        makePrivateFolder(g_strFallbackFolder, CreateParents))
+        fd = openPrivateFile(g_strFallbackDumpPath, nFlags);
     return fd;
 }
 
@@ -268,6 +277,11 @@ bool installCrashHandler(const char* strDumpPath, const char* strFallbackDumpPat
         return false;
     copyText(g_strDumpPath, sizeof g_strDumpPath, strDumpPath);
     copyText(g_strFallbackDumpPath, sizeof g_strFallbackDumpPath, strFallbackDumpPath);
+    copyText(g_strFallbackFolder, sizeof g_strFallbackFolder, strFallbackDumpPath);
+    if (char* pSlash = std::strrchr(g_strFallbackFolder, '/'))
+        *pSlash = '\0';
+    else
+        g_strFallbackFolder[0] = '\0';
     copyText(g_strBoxProgram, sizeof g_strBoxProgram, strBoxProgram);
     const long nProcessors = sysconf(_SC_NPROCESSORS_ONLN);
     g_nProcessors = nProcessors > 0 ? static_cast<int>(nProcessors) : 1;

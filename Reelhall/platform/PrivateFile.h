@@ -26,11 +26,13 @@ public:
     // At most nMaxBytes from the start.
     QByteArray readAll(int nMaxBytes) const;
     // The file holds baData (cut to nMaxBytes) and nothing after it; the
-    // number of bytes written, 0 on failure.
+    // number of bytes written, -1 on failure.
     int replace(const QByteArray& baData, int nMaxBytes) const;
 
     // Removes whatever is at strPath (a file, a link or an empty folder).
     static void removeEntry(const QString& strPath);
+    // Moves whatever is at strFrom to strTo; false when it could not.
+    static bool renameEntry(const QString& strFrom, const QString& strTo);
 
 private:
     int m_nFd = -1;

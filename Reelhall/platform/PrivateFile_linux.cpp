@@ -1,5 +1,7 @@
 #include "PrivateFile.h"
 
+#include "PrivatePaths.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -26,12 +28,14 @@ PrivateFile::PrivateFile(const QString& strPath, bool bCreate)
     if (strPath.isEmpty())
         return;
     const QByteArray baPath = QFile::encodeName(strPath);
-    const int nFlags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    m_nFd = ::open(baPath.constData(), nFlags);
+    const int nFlags = O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+    // An existing file is taken as it is (a loose one is refused below, not
+    // tightened: others may hold it open); a new one is made private.
+    m_nFd = ::open(baPath.constData(), nFlags | O_CLOEXEC);
     if (m_nFd < 0 && errno == ENOENT && bCreate) {
-        m_nFd = ::open(baPath.constData(), nFlags | O_CREAT | O_EXCL, 0600);
+        m_nFd = openPrivateFile(baPath.constData(), nFlags | O_CREAT | O_EXCL);
         if (m_nFd < 0 && errno == EEXIST)
-            m_nFd = ::open(baPath.constData(), nFlags);
+            m_nFd = ::open(baPath.constData(), nFlags | O_CLOEXEC);
     }
     if (m_nFd < 0) {
         // A symbolic link, a folder or a file this user may not open in
@@ -64,6 +68,12 @@ PrivateFile::~PrivateFile()
 
 QByteArray PrivateFile::readAll(int nMaxBytes) const
 {
+    struct stat st
+    {
+    };
+    if (::fstat(m_nFd, &st) != 0)
+        return QByteArray();
+    nMaxBytes = static_cast<int>(qMin<qint64>(nMaxBytes, st.st_size));
     QByteArray baData(nMaxBytes, Qt::Uninitialized);
     qint64 nRead = 0;
     while (nRead < nMaxBytes) {
@@ -89,12 +99,17 @@ int PrivateFile::replace(const QByteArray& baData, int nMaxBytes) const
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return 0;
+            return -1;
         nWritten += static_cast<int>(n);
     }
     if (::ftruncate(m_nFd, static_cast<off_t>(nBytes)) != 0)
-        return 0;
+        return -1;
     return nBytes;
+}
+
+bool PrivateFile::renameEntry(const QString& strFrom, const QString& strTo)
+{
+    return ::rename(QFile::encodeName(strFrom).constData(), QFile::encodeName(strTo).constData()) == 0;
 }
 
 void PrivateFile::removeEntry(const QString& strPath)

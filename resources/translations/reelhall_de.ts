@@ -788,6 +788,13 @@
     </message>
 </context>
 <context>
+    <name>NySingleInstance</name>
+    <message>
+        <source>The player cannot start: &quot;%1&quot; is in the way of its single-instance lock. Remove it and start the player again.</source>
+        <translation>Der Player kann nicht starten: &quot;%1&quot; steht seiner Einzelinstanz-Sperre im Weg. Entfernen Sie es und starten Sie den Player erneut.</translation>
+    </message>
+</context>
+<context>
     <name>PlayListFrame</name>
     <message>
         <source>Playlist</source>

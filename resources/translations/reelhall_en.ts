@@ -788,6 +788,13 @@
     </message>
 </context>
 <context>
+    <name>NySingleInstance</name>
+    <message>
+        <source>The player cannot start: &quot;%1&quot; is in the way of its single-instance lock. Remove it and start the player again.</source>
+        <translation>The player cannot start: &quot;%1&quot; is in the way of its single-instance lock. Remove it and start the player again.</translation>
+    </message>
+</context>
+<context>
     <name>PlayListFrame</name>
     <message>
         <source>Playlist</source>

@@ -80,11 +80,13 @@ private slots:
     void streamForm();
     void channelLivesInTheSessionFolder();
     void secondInstanceHandsOver();
+    void queueKeepsTheOrderAndItsBound();
+    void instancesStartedTogetherAllArrive();
     void newSessionStartsEmpty();
     void killedHolderDoesNotBlock();
     void longPathIsCut();
     void takenExactlyOnce();
-    void rejectedStringStays();
+    void pathNamingNothingHoldsNothingBack();
     void foreignOrOpenChannelIsRefused_data();
     void foreignOrOpenChannelIsRefused();
     void noFolderNoChannel();
@@ -156,14 +158,75 @@ void TestHandOver::secondInstanceHandsOver()
     QVERIFY(second.write(strFile));
     QCOMPARE(fileBytes(m_strChannel), HandOver::serialise(strFile));
 
-    // Reading leaves the string; taking it leaves the empty marker.
+    // Reading leaves the record; taking it leaves an empty queue.
     QCOMPARE(HandOver::read(m_strChannel), strFile);
     QCOMPARE(HandOver::read(m_strChannel), strFile);
-    QCOMPARE(HandOver::readAndClear(m_strChannel), strFile);
+    QCOMPARE(HandOver::takeNext(m_strChannel), strFile);
     QCOMPARE(HandOver::read(m_strChannel), QString(""));
-    QCOMPARE(fileBytes(m_strChannel), QByteArray::fromHex("0000000100"));
-    QCOMPARE(HandOver::clearMarker(), QByteArray::fromHex("0000000100"));
-    QCOMPARE(HandOver::readAndClear(m_strChannel), QString(""));
+    QVERIFY(!HandOver::read(m_strChannel).isNull());
+    QCOMPARE(fileBytes(m_strChannel), QByteArray());
+    QCOMPARE(HandOver::takeNext(m_strChannel), QString(""));
+}
+
+void TestHandOver::queueKeepsTheOrderAndItsBound()
+{
+    HandOverChannel first(m_strChannel);
+    QVERIFY(first.prepare());
+    QStringList listWritten;
+    for (int i = 0; i < HandOver::kMaxRecords; ++i) {
+        listWritten.append(QStringLiteral("/films/part %1.mkv").arg(i));
+        QVERIFY(first.write(listWritten.last()));
+    }
+    QCOMPARE(HandOver::pending(m_strChannel), listWritten);
+    // Full: a further writer is refused and what waits is kept whole.
+    QVERIFY(!first.write(QStringLiteral("/films/one too many.mkv")));
+    QCOMPARE(HandOver::pending(m_strChannel), listWritten);
+    for (const QString& strExpected : qAsConst(listWritten))
+        QCOMPARE(HandOver::takeNext(m_strChannel), strExpected);
+    QCOMPARE(HandOver::takeNext(m_strChannel), QString(""));
+    QVERIFY(first.write(QStringLiteral("/films/again.mkv")));
+    QCOMPARE(HandOver::pending(m_strChannel), QStringList{QStringLiteral("/films/again.mkv")});
+}
+
+void TestHandOver::instancesStartedTogetherAllArrive()
+{
+    HandOverChannel first(m_strChannel);
+    QVERIFY(first.prepare());
+    // Five second instances write at the same moment: released together
+    // through one pipe, each in its own process.
+    constexpr int kWriters = 5;
+    int aGo[2];
+    QCOMPARE(::pipe(aGo), 0);
+    const QByteArray baChannel = QFile::encodeName(m_strChannel);
+    std::vector<pid_t> listPids;
+    for (int i = 0; i < kWriters; ++i) {
+        const pid_t nPid = ::fork();
+        if (nPid == 0) {
+            ::close(aGo[1]);
+            char c = 0;
+            (void)!::read(aGo[0], &c, 1);
+            const int nWritten = HandOver::write(QFile::decodeName(baChannel),
+                                                 QStringLiteral("/films/instance %1.mkv").arg(i));
+            ::_exit(nWritten > 0 ? 0 : 1);
+        }
+        QVERIFY(nPid > 0);
+        listPids.push_back(nPid);
+    }
+    ::close(aGo[0]);
+    ::close(aGo[1]);
+    for (const pid_t nPid : listPids) {
+        int nStatus = -1;
+        QCOMPARE(::waitpid(nPid, &nStatus, 0), nPid);
+        QVERIFY(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    }
+    QStringList listArrived;
+    for (QString strNext; !(strNext = HandOver::takeNext(m_strChannel)).isEmpty();)
+        listArrived.append(strNext);
+    listArrived.sort();
+    QStringList listExpected;
+    for (int i = 0; i < kWriters; ++i)
+        listExpected.append(QStringLiteral("/films/instance %1.mkv").arg(i));
+    QCOMPARE(listArrived, listExpected);
 }
 
 void TestHandOver::newSessionStartsEmpty()
@@ -175,7 +238,7 @@ void TestHandOver::newSessionStartsEmpty()
     QCOMPARE(HandOver::read(m_strChannel), QString(""));
     // The next session's own hand-over works.
     QVERIFY(next.write(QStringLiteral("/films/new.mkv")));
-    QCOMPARE(HandOver::readAndClear(m_strChannel), QStringLiteral("/films/new.mkv"));
+    QCOMPARE(HandOver::takeNext(m_strChannel), QStringLiteral("/films/new.mkv"));
 }
 
 void TestHandOver::killedHolderDoesNotBlock()
@@ -191,7 +254,7 @@ void TestHandOver::killedHolderDoesNotBlock()
     ::kill(nHolder, SIGKILL);
     QCOMPARE(::waitpid(nHolder, nullptr, 0), nHolder);
     QVERIFY(HandOver::write(m_strChannel, QStringLiteral("/b.mkv")) > 0);
-    QCOMPARE(HandOver::readAndClear(m_strChannel), QStringLiteral("/b.mkv"));
+    QCOMPARE(HandOver::takeNext(m_strChannel), QStringLiteral("/b.mkv"));
 }
 
 void TestHandOver::longPathIsCut()
@@ -200,19 +263,16 @@ void TestHandOver::longPathIsCut()
     QVERIFY(first.prepare());
 
     const QString strLong = QStringLiteral("/very/long/") + QString(6000, QLatin1Char('p'));
-    const QByteArray baFull = HandOver::serialise(strLong);
-    QVERIFY(baFull.size() > HandOver::kSegmentSize);
+    QVERIFY(HandOver::serialise(strLong).size() > HandOver::kSegmentSize);
     QVERIFY(first.write(strLong));
-    QCOMPARE(fileBytes(m_strChannel), baFull.left(HandOver::kSegmentSize));
-    // A cut string is no string: nothing is opened from it, nothing breaks.
-    QVERIFY(HandOver::read(m_strChannel).isEmpty());
-    QVERIFY(HandOver::readAndClear(m_strChannel).isEmpty());
-
-    // The largest string that fits survives whole.
-    const QString strFits(HandOver::kSegmentSize / 2 - 2, QLatin1Char('f'));
-    QCOMPARE(HandOver::serialise(strFits).size(), HandOver::kSegmentSize);
-    QVERIFY(first.write(strFits));
-    QCOMPARE(HandOver::readAndClear(m_strChannel), strFits);
+    // Cut to a whole record of the largest size: the queue stays readable
+    // (the window drops the cut name, which names nothing).
+    const QString strCut = strLong.left(HandOver::kSegmentSize / 2 - 2);
+    QCOMPARE(fileBytes(m_strChannel), HandOver::serialise(strCut));
+    QCOMPARE(fileBytes(m_strChannel).size(), HandOver::kSegmentSize);
+    QVERIFY(first.write(QStringLiteral("/after/the/long/one.mkv")));
+    QCOMPARE(HandOver::takeNext(m_strChannel), strCut);
+    QCOMPARE(HandOver::takeNext(m_strChannel), QStringLiteral("/after/the/long/one.mkv"));
 }
 
 void TestHandOver::takenExactlyOnce()
@@ -229,7 +289,7 @@ void TestHandOver::takenExactlyOnce()
         std::vector<std::unique_ptr<QThread>> listThreads;
         for (int i = 0; i < 4; ++i) {
             listThreads.emplace_back(QThread::create([&strChannel, &strFile, &nTaken] {
-                if (HandOver::readAndClear(strChannel) == strFile)
+                if (HandOver::takeNext(strChannel) == strFile)
                     ++nTaken;
             }));
         }
@@ -242,25 +302,31 @@ void TestHandOver::takenExactlyOnce()
     }
 }
 
-void TestHandOver::rejectedStringStays()
+void TestHandOver::pathNamingNothingHoldsNothingBack()
 {
     HandOverChannel first(m_strChannel);
     QVERIFY(first.prepare());
     const QString strMissing = QStringLiteral("/no/such/file.mkv");
-    QVERIFY(first.write(strMissing));
+    const QString strDangling = m_pFolder->filePath(QStringLiteral("dangling.mkv"));
+    QVERIFY(QFile::link(m_pFolder->filePath(QStringLiteral("gone.mkv")), strDangling));
+    const QString strThere = m_pFolder->filePath(QStringLiteral("there.mkv"));
+    QVERIFY(plant(strThere, "x", QFile::ReadOwner | QFile::WriteOwner));
+    for (const QString& strRecord :
+         {strMissing, QString(QLatin1String("  ")), strDangling, strThere, strMissing})
+        QVERIFY(first.write(strRecord));
 
-    int nAsked = 0;
-    auto fnReject = [&nAsked](const QString&) {
-        ++nAsked;
-        return false;
+    QStringList listAsked;
+    auto fnExists = [&listAsked](const QString& strText) {
+        listAsked.append(strText);
+        return QFileInfo::exists(strText);
     };
-    QCOMPARE(HandOver::readAndClear(m_strChannel, fnReject), strMissing);
-    QCOMPARE(nAsked, 1);
-    QCOMPARE(HandOver::read(m_strChannel), strMissing);
-
-    auto fnAccept = [](const QString& strText) { return strText.endsWith(QStringLiteral(".mkv")); };
-    QCOMPARE(HandOver::readAndClear(m_strChannel, fnAccept), strMissing);
-    QCOMPARE(HandOver::read(m_strChannel), QString(""));
+    // The records before the first that names something are dropped; the
+    // rest waits for the next read.
+    QCOMPARE(HandOver::takeNext(m_strChannel, fnExists), strThere);
+    QCOMPARE(listAsked, (QStringList{strMissing, strDangling, strThere}));
+    QCOMPARE(HandOver::pending(m_strChannel), QStringList{strMissing});
+    QCOMPARE(HandOver::takeNext(m_strChannel, fnExists), QString(""));
+    QVERIFY(HandOver::pending(m_strChannel).isEmpty());
 }
 
 void TestHandOver::foreignOrOpenChannelIsRefused_data()
@@ -271,6 +337,7 @@ void TestHandOver::foreignOrOpenChannelIsRefused_data()
     QTest::newRow("another user's") << QStringLiteral("foreign");
     QTest::newRow("link to a file elsewhere") << QStringLiteral("symlink");
     QTest::newRow("folder") << QStringLiteral("folder");
+    QTest::newRow("folder with files in it") << QStringLiteral("full folder");
 }
 
 void TestHandOver::foreignOrOpenChannelIsRefused()
@@ -294,15 +361,17 @@ void TestHandOver::foreignOrOpenChannelIsRefused()
         QVERIFY(QFile::link(strElsewhere, m_strChannel));
     } else {
         QVERIFY(QDir().mkdir(m_strChannel));
+        if (strKind == QLatin1String("full folder"))
+            QVERIFY(plant(m_strChannel + QStringLiteral("/kept.txt"), "mine", ownerOnly));
     }
 
     // Never read from, never written to.
     QVERIFY(HandOver::read(m_strChannel).isNull());
-    QVERIFY(HandOver::readAndClear(m_strChannel).isNull());
+    QVERIFY(HandOver::takeNext(m_strChannel).isNull());
     QCOMPARE(HandOver::write(m_strChannel, QStringLiteral("/mine.mkv")), 0);
     if (strKind == QLatin1String("symlink"))
         QCOMPARE(fileBytes(strElsewhere), baPlanted);
-    else if (strKind != QLatin1String("folder"))
+    else if (!strKind.contains(QLatin1String("folder")))
         QCOMPARE(fileBytes(m_strChannel), baPlanted);
 
     // The running instance replaces it with a private, empty channel.
@@ -314,8 +383,10 @@ void TestHandOver::foreignOrOpenChannelIsRefused()
     QCOMPARE(HandOver::read(m_strChannel), QString(""));
     if (strKind == QLatin1String("symlink"))
         QCOMPARE(fileBytes(strElsewhere), baPlanted);
+    if (strKind == QLatin1String("full folder"))
+        QCOMPARE(fileBytes(m_strChannel + QStringLiteral(".refused.1/kept.txt")), QByteArray("mine"));
     QVERIFY(first.write(QStringLiteral("/mine.mkv")));
-    QCOMPARE(HandOver::readAndClear(m_strChannel), QStringLiteral("/mine.mkv"));
+    QCOMPARE(HandOver::takeNext(m_strChannel), QStringLiteral("/mine.mkv"));
 }
 
 void TestHandOver::noFolderNoChannel()
@@ -324,7 +395,7 @@ void TestHandOver::noFolderNoChannel()
     QVERIFY(!none.prepare());
     QVERIFY(!none.write(QStringLiteral("/tmp/lost.mkv")));
     QVERIFY(HandOver::read(QString()).isNull());
-    QVERIFY(HandOver::readAndClear(QString()).isNull());
+    QVERIFY(HandOver::takeNext(QString()).isNull());
 }
 
 RH_TEST_MAIN(TestHandOver)

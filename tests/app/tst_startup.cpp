@@ -10,11 +10,13 @@
 #include "handover/HandOver.h"
 #include "testenv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
@@ -23,6 +25,7 @@
 #include <ctime>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -104,6 +107,18 @@ QStringList lastRunLog()
     return listLines.mid(nStart);
 }
 
+// The player's log as bytes (names in it need not be valid UTF-8).
+QByteArray lastRunLogBytes()
+{
+    QFile log(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+              QStringLiteral("/Reelhall/my_player.txt"));
+    if (!log.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray baAll = log.readAll();
+    const int nStart = baAll.lastIndexOf("MAIN(1): version ");
+    return nStart < 0 ? baAll : baAll.mid(nStart);
+}
+
 int lineOf(const QStringList& listLines, const QString& strText)
 {
     for (int i = 0; i < listLines.size(); ++i) {
@@ -161,8 +176,11 @@ private slots:
     void initTestCase();
     void libraryExportsOnlyItsEntry();
     void firstInstanceShowsItsWindow();
+    void leftoversOfAKilledSaveAreCleared();
     void popUpAddressModeEndsAtOnce();
     void secondInstanceHandsItsFileOver();
+    void instancesStartedTogetherAllHandOver();
+    void lockPathThatIsAFolderIsRefusedAloud();
     void terminateClosesTheWindow();
     void aboutIconFollowsTheProduct_data();
     void aboutIconFollowsTheProduct();
@@ -198,6 +216,41 @@ void TestStartup::initTestCase()
     // A temporary folder of our own, as the players get it: nothing they
     // might put there is shared with another run.
     qputenv("TMPDIR", QFile::encodeName(m_tmpDir.path()));
+
+    // What a player killed while saving left behind, before the first start.
+    const QString strConfig =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Reelhall");
+    const QString strData =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/reelhall");
+    QVERIFY(QDir().mkpath(strConfig) && QDir().mkpath(strData));
+    for (const QString& strFile : QStringList{strConfig + QStringLiteral("/Reelhall.ini.lock"),
+                                              strConfig + QStringLiteral("/Reelhall.ini.Qw12Er"),
+                                              strData + QStringLiteral("/medialist.xml.Qw12Er"),
+                                              strData + QStringLiteral("/medialist.xml.keep")}) {
+        QFile file(strFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Left by an earlier session, not by a player still saving.
+        QVERIFY(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    }
+    // A save of a player that is just ending is not touched.
+    QFile fresh(strData + QStringLiteral("/medialist.xml.Fr35hX"));
+    QVERIFY(fresh.open(QIODevice::WriteOnly));
+}
+
+void TestStartup::leftoversOfAKilledSaveAreCleared()
+{
+    ensureFirstInstance();
+    const QString strConfig =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Reelhall");
+    const QString strData =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/reelhall");
+    QVERIFY(!QFileInfo::exists(strConfig + QStringLiteral("/Reelhall.ini.lock")));
+    QVERIFY(!QFileInfo::exists(strConfig + QStringLiteral("/Reelhall.ini.Qw12Er")));
+    QVERIFY(!QFileInfo::exists(strData + QStringLiteral("/medialist.xml.Qw12Er")));
+    // Not a temporary file of a save, or one of a save that may still run: kept.
+    QVERIFY(QFileInfo::exists(strData + QStringLiteral("/medialist.xml.keep")));
+    QVERIFY(QFileInfo::exists(strData + QStringLiteral("/medialist.xml.Fr35hX")));
 }
 
 void TestStartup::libraryExportsOnlyItsEntry()
@@ -355,12 +408,102 @@ void TestStartup::secondInstanceHandsItsFileOver()
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(nWindowsSeen, 0);
 
-    // The path names nothing, so the running window leaves it where it is.
+    // The path names nothing: the running window drops it with a log line
+    // that shows the very bytes of the command line.
+    const QByteArray baDropped =
+        "onPlayFromFile(2): handed-over " + kHandOverPath + " names nothing; dropped";
+    QTRY_VERIFY_WITH_TIMEOUT(lastRunLogBytes().contains(baDropped), 10000);
     const QString strChannel =
         HandOver::channelPath(NySingleInstance::sessionFolder(), NyProductInfo::instance()->GUID(QString()));
-    QCOMPARE(HandOver::read(strChannel), QString::fromLocal8Bit(kHandOverPath));
+    QTRY_VERIFY_WITH_TIMEOUT(HandOver::pending(strChannel).isEmpty(), 5000);
     QCOMPARE(m_first.state(), QProcess::Running);
     QCOMPARE(countViewableWindows(m_first.processId(), productName()), 1);
+}
+
+void TestStartup::instancesStartedTogetherAllHandOver()
+{
+    ensureFirstInstance();
+    QCOMPARE(m_first.state(), QProcess::Running);
+    constexpr int kInstances = 5;
+    std::vector<std::unique_ptr<QProcess>> listSecond;
+    const auto endAll = qScopeGuard([&listSecond] {
+        for (auto& pProcess : listSecond) {
+            if (pProcess->state() != QProcess::NotRunning) {
+                pProcess->kill();
+                pProcess->waitForFinished(10000);
+            }
+        }
+    });
+    QList<QByteArray> listPaths;
+    for (int i = 0; i < kInstances; ++i) {
+        listPaths.append("/nonexistent/together " + QByteArray::number(i) + ".mkv");
+        listSecond.push_back(std::make_unique<QProcess>());
+        listSecond.back()->setProcessEnvironment(playerEnvironment());
+        listSecond.back()->setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    // Started at once, as a file manager opening several files does.
+    for (int i = 0; i < kInstances; ++i)
+        listSecond.at(size_t(i))->start(loaderPath(), {QFile::decodeName(listPaths.at(i))});
+    for (auto& pProcess : listSecond) {
+        QTRY_VERIFY_WITH_TIMEOUT(pProcess->state() == QProcess::NotRunning, kStartTimeoutMs);
+        QVERIFY2(pProcess->error() == QProcess::UnknownError, qPrintable(pProcess->errorString()));
+        QCOMPARE(pProcess->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(pProcess->exitCode(), 0);
+    }
+    // Every one reached the window (each names nothing, so each is dropped
+    // with its line), none replaced another.
+    for (const QByteArray& baPath : qAsConst(listPaths))
+        QTRY_VERIFY2_WITH_TIMEOUT(lastRunLogBytes().contains("handed-over " + baPath + " names nothing"),
+                                  baPath.constData(), 10000);
+    QCOMPARE(m_first.state(), QProcess::Running);
+}
+
+void TestStartup::lockPathThatIsAFolderIsRefusedAloud()
+{
+    QTemporaryDir session;
+    QVERIFY(session.isValid());
+    const QString strRuntime = session.filePath(QStringLiteral("runtime"));
+    const QString strData = session.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(strRuntime) && QDir().mkpath(strData));
+    QVERIFY(QFile::setPermissions(strRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QString strTag;
+    for (const QChar c : NyProductInfo::instance()->GUID(QString())) {
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            strTag.append(c.toLower());
+    }
+    const QString strLock = strRuntime + QStringLiteral("/reelhall-") + strTag + QStringLiteral(".lock");
+    QVERIFY(QDir().mkpath(strLock + QStringLiteral("/inside")));
+
+    QProcessEnvironment env = playerEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), strRuntime);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), strData);
+    QProcess player;
+    player.setProcessEnvironment(env);
+    player.setProcessChannelMode(QProcess::ForwardedChannels);
+    player.start(loaderPath(), QStringList());
+    const auto endPlayer = qScopeGuard([&player] {
+        if (player.state() != QProcess::NotRunning) {
+            player.kill();
+            player.waitForFinished(10000);
+        }
+    });
+    QVERIFY(player.waitForStarted(30000));
+    // One box says why; the reason is in the log as well.
+    QTRY_COMPARE_WITH_TIMEOUT(countViewableWindows(player.processId(), productName()), 1, kStartTimeoutMs);
+    const QString strLog = strData + QStringLiteral("/Reelhall/my_player.txt");
+    auto fnLog = [&strLog] {
+        QFile log(strLog);
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(fnLog().contains(QFile::encodeName(strLock) + " is no lock file of this user"),
+                             5000);
+    QVERIFY(fnLog().contains("is in the way of its single-instance lock"));
+    // The box waits for its OK; the player does not go on behind it.
+    QCOMPARE(countViewableWindows(player.processId(), productName()), 1);
+    player.terminate();
+    QVERIFY(player.waitForFinished(30000));
+    // Nothing of the user's was touched.
+    QVERIFY(QFileInfo(strLock + QStringLiteral("/inside")).isDir());
 }
 
 void TestStartup::terminateClosesTheWindow()

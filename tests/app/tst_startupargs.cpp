@@ -1,11 +1,18 @@
 // Which command-line arguments are files to open.
 #include "app/StartupArgs.h"
+#include "engine/QVlcPlayer.h"
+#include "handover/HandOver.h"
+#include "platform/FileNames.h"
 #include "testenv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextCodec>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 class TestStartupArgs : public QObject
@@ -17,7 +24,8 @@ private slots:
     void fileList();
     void absoluteLocalPaths_data();
     void absoluteLocalPaths();
-    void bytesThatAreNotText();
+    void namesThatAreNotTextKeepTheirBytes_data();
+    void namesThatAreNotTextKeepTheirBytes();
 };
 
 void TestStartupArgs::fileList_data()
@@ -128,22 +136,63 @@ void TestStartupArgs::absoluteLocalPaths()
     QCOMPARE(StartupArgs::absoluteLocalPaths({strArg}, current.path()), QStringList{strWanted});
 }
 
-void TestStartupArgs::bytesThatAreNotText()
+void TestStartupArgs::namesThatAreNotTextKeepTheirBytes_data()
 {
-    QByteArray baBroken("/media/\xff\xfe\xc3(film).mkv");
+    QTest::addColumn<QByteArray>("baName");
+    QTest::addColumn<QByteArray>("baMrlName");
+    QTest::newRow("Latin-1 under UTF-8") << QByteArray("nu_\xe9t\xe9.mkv") << QByteArray("nu_%E9t%E9.mkv");
+    QTest::newRow("cut sequence and stray bytes")
+        << QByteArray("\xff\xfe\xc3(film).mkv") << QByteArray("%FF%FE%C3%28film%29.mkv");
+    QTest::newRow("encoded surrogate") << QByteArray("a\xed\xb2\x80.ts") << QByteArray("a%ED%B2%80.ts");
+    QTest::newRow("valid UTF-8 stays text")
+        << QByteArray("caf\xc3\xa9 \xf0\x9f\x8e\xac.mp4") << QByteArray("caf%C3%A9%20%F0%9F%8E%AC.mp4");
+}
+
+// Under C.UTF-8 a file name of bytes that are not UTF-8 opens like any
+// other: the bytes the system gave go through the start-up's list, the
+// hand-over record and the engine's address unchanged.
+void TestStartupArgs::namesThatAreNotTextKeepTheirBytes()
+{
+    QFETCH(QByteArray, baName);
+    QFETCH(QByteArray, baMrlName);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    Platform::installFileNameCodec();
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray baFolder = QFile::encodeName(dir.path());
+    const QByteArray baPath = baFolder + '/' + baName;
+    const int nFd = ::open(baPath.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(nFd >= 0);
+    QCOMPARE(::write(nFd, "media", 5), ssize_t(5));
+    ::close(nFd);
+
+    // Given absolute and relative to the shell's folder.
     QByteArray baProgram("Loader");
-    QByteArray baOption("-l");
-    QByteArray baBrokenValue("\xc0\xaf");
-    char* argv[] = {baProgram.data(), baBroken.data(), baOption.data(), baBrokenValue.data(), nullptr};
-
-    const QStringList listArgs = StartupArgs::argumentList(4, argv);
-    QCOMPARE(listArgs.size(), 3);
-    QCOMPARE(listArgs.at(0), QString::fromLocal8Bit(baBroken));
-    QVERIFY(listArgs.at(0).startsWith(QStringLiteral("/media/")));
-    QVERIFY(listArgs.at(0).endsWith(QStringLiteral("(film).mkv")));
-
-    const QStringList listFiles = StartupArgs::fileList(4, argv);
-    QCOMPARE(listFiles, QStringList{QString::fromLocal8Bit(baBroken)});
+    QByteArray baAbsolute = baPath;
+    QByteArray baRelative = baName;
+    char* argv[] = {baProgram.data(), baAbsolute.data(), baRelative.data(), nullptr};
+    const QString strCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const QStringList listFiles = StartupArgs::fileList(3, argv);
+    QDir::setCurrent(strCurrent);
+    QCOMPARE(listFiles.size(), 2);
+    for (const QString& strFile : listFiles) {
+        QCOMPARE(QFile::encodeName(strFile), baPath);
+        QVERIFY(QFileInfo::exists(strFile));
+        QFile file(strFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("media"));
+    }
+    // The name as a folder listing gives it is the same string.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFile::decodeName(baName)});
+    // Handed over and read back.
+    const QStringList listBack = HandOver::records(HandOver::serialise(listFiles.first()));
+    QCOMPARE(listBack, QStringList{listFiles.first()});
+    QCOMPARE(QFile::encodeName(listBack.first()), baPath);
+    // What the engine is given: the bytes, percent-encoded.
+    QCOMPARE(QVlcPlayer::encodeMrl(QVlcPlayer::fileMrl(listFiles.first())),
+             "file://" + QByteArray(baFolder).toPercentEncoding("/\\:") + '/' + baMrlName);
 }
 
 RH_TEST_MAIN(TestStartupArgs)

@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -15,12 +17,56 @@ namespace {
 // child as this unprivileged user, as a user would run the player.
 constexpr uid_t kOtherUser = 65534;
 
-bool copyProgram(const QString& strFrom, const QString& strTo)
+bool copyFile(const QString& strFrom, const QString& strTo)
 {
     return QFile::copy(strFrom, strTo) &&
            QFile::setPermissions(strTo, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                             QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                             QFile::ExeOther);
+}
+
+// Whether the unprivileged user can enter every folder down to strPath
+// (the test runs as root, which enters them all anyway).
+bool otherUserReaches(const QString& strPath)
+{
+    QString strDir = QFileInfo(strPath).absoluteFilePath();
+    for (;;) {
+        struct stat st
+        {
+        };
+        if (::stat(QFile::encodeName(strDir).constData(), &st) != 0)
+            return false;
+        const mode_t nBit = st.st_uid == kOtherUser ? S_IXUSR : st.st_gid == kOtherUser ? S_IXGRP : S_IXOTH;
+        if (S_ISDIR(st.st_mode) && !(st.st_mode & nBit))
+            return false;
+        if (strDir == QLatin1String("/"))
+            return true;
+        strDir = QFileInfo(strDir).absolutePath();
+    }
+}
+
+// The build's own libraries a program loads (as the loader resolves them).
+QStringList buildLibrariesOf(const QString& strProgram)
+{
+    QProcess ldd;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), rhtest::binDir());
+    ldd.setProcessEnvironment(env);
+    ldd.start(QStringLiteral("ldd"), {strProgram});
+    if (!ldd.waitForFinished(30000)) {
+        ldd.kill();
+        ldd.waitForFinished(5000);
+        return QStringList();
+    }
+    QStringList listLibraries;
+    const QRegularExpression reLine(QStringLiteral("=> (\\S+) \\("));
+    const QString strBin = QDir(rhtest::binDir()).canonicalPath();
+    for (auto it = reLine.globalMatch(QString::fromLocal8Bit(ldd.readAllStandardOutput())); it.hasNext();) {
+        const QString strLibrary = QFileInfo(it.next().captured(1)).canonicalFilePath();
+        if (QFileInfo(strLibrary).canonicalPath() == strBin)
+            listLibraries.append(strLibrary);
+    }
+    return listLibraries;
 }
 
 bool handTo(const QString& strPath)
@@ -33,11 +79,44 @@ constexpr QFile::Permissions kOpenFolder = QFile::ReadOwner | QFile::WriteOwner 
                                            QFile::ExeOther;
 } // namespace
 
+bool CrashRun::copyProgram(const QString& strFrom, const QString& strTo)
+{
+    if (!copyFile(strFrom, strTo))
+        return false;
+    if (!m_bOtherUser || otherUserReaches(rhtest::binDir()))
+        return true;
+    // Found beside the program through its $ORIGIN run path.
+    for (const QString& strLibrary : buildLibrariesOf(strFrom)) {
+        const QString strCopy = programFolder() + QLatin1Char('/') + QFileInfo(strLibrary).fileName();
+        if (!QFileInfo::exists(strCopy) && !copyFile(strLibrary, strCopy))
+            return false;
+    }
+    return true;
+}
+
 CrashRun::CrashRun(int nOptions)
 {
-    if (!m_dir.isValid())
+    m_bOtherUser = (nOptions & ReadOnlyProgramFolder) && geteuid() == 0;
+    // The unprivileged child must reach its folder: the test's temporary
+    // folder may lie in one only root can enter.
+    QStringList listBases{QDir::tempPath()};
+    if (m_bOtherUser)
+        listBases << QStringLiteral("/tmp") << QStringLiteral("/var/tmp");
+    for (const QString& strBase : qAsConst(listBases)) {
+        if (m_bOtherUser && !otherUserReaches(strBase))
+            continue;
+        m_pDir = std::make_unique<QTemporaryDir>(strBase + QStringLiteral("/crashrun-XXXXXX"));
+        break;
+    }
+    if (!m_pDir) {
+        m_strSkipReason = QStringLiteral("no temporary folder the unprivileged user %1 can enter (%2)")
+                              .arg(kOtherUser)
+                              .arg(listBases.join(QStringLiteral(", ")));
         return;
-    const QString strRoot = m_dir.path();
+    }
+    if (!m_pDir->isValid())
+        return;
+    const QString strRoot = root();
     for (const char* strSub : {"bin", "home/.config", "out"})
         QDir().mkpath(strRoot + QLatin1Char('/') + QLatin1String(strSub));
     if (nOptions & LogFilesFolder)
@@ -50,7 +129,6 @@ CrashRun::CrashRun(int nOptions)
             m_bReady && copyProgram(rhtest::binDir() + strBox, programFolder() + QStringLiteral("/Faultbox"));
     }
     if (nOptions & ReadOnlyProgramFolder) {
-        m_bOtherUser = geteuid() == 0;
         QFile::setPermissions(strRoot, kOpenFolder);
         QFile::setPermissions(programFolder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
@@ -72,12 +150,18 @@ CrashRun::~CrashRun()
         m_process.waitForFinished(5000);
     }
     // Writable again, so that the folder can be removed.
-    QFile::setPermissions(programFolder(), kOpenFolder);
+    if (m_pDir)
+        QFile::setPermissions(programFolder(), kOpenFolder);
+}
+
+QString CrashRun::root() const
+{
+    return m_pDir ? m_pDir->path() : QString();
 }
 
 QString CrashRun::programFolder() const
 {
-    return m_dir.path() + QStringLiteral("/bin");
+    return root() + QStringLiteral("/bin");
 }
 
 QString CrashRun::programPath() const
@@ -87,7 +171,7 @@ QString CrashRun::programPath() const
 
 QString CrashRun::documentsDumpPath() const
 {
-    return m_dir.path() + QStringLiteral("/home/Documents/Log Files/player.mdmp");
+    return root() + QStringLiteral("/home/Documents/Log Files/player.mdmp");
 }
 
 void CrashRun::run(const QStringList& listArguments, int nWaitMs)
@@ -98,12 +182,14 @@ void CrashRun::run(const QStringList& listArguments, int nWaitMs)
 
 void CrashRun::start(const QStringList& listArguments)
 {
-    const QString strRoot = m_dir.path();
+    const QString strRoot = root();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), strRoot + QStringLiteral("/home"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), strRoot + QStringLiteral("/home/.config"));
     environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
-    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), rhtest::binDir());
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), m_bOtherUser && !otherUserReaches(rhtest::binDir())
+                                                              ? programFolder()
+                                                              : rhtest::binDir());
     environment.insert(QStringLiteral("RH_BOX_RECORD"), strRoot + QStringLiteral("/out/box.txt"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
@@ -140,7 +226,7 @@ void CrashRun::finish(int nWaitMs)
         else
             listFaultThreadIds.append(match.captured(2).toInt());
     }
-    QFile record(m_dir.path() + QStringLiteral("/out/box.txt"));
+    QFile record(root() + QStringLiteral("/out/box.txt"));
     if (record.open(QIODevice::ReadOnly))
         report = record.readAll();
     QFile files(record.fileName() + QStringLiteral(".fds"));

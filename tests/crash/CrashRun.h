@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
 // One crashing child: the crash helper copied into a folder of its own with
 // the recording box beside it under the box program's name, run with its
 // own home, and what came out of it.
@@ -25,6 +27,9 @@ public:
     ~CrashRun();
 
     bool isReady() const { return m_bReady; }
+    // Why the run cannot be made on this machine (then it is skipped); empty
+    // when it can.
+    QString skipReason() const { return m_strSkipReason; }
     // Runs the helper with the arguments and waits for its end (at most nWaitMs).
     void run(const QStringList& listArguments, int nWaitMs = 60000);
     // The same in two steps.
@@ -47,10 +52,16 @@ public:
     QByteArray boxFiles; // the open file numbers the box started with
 
 private:
-    QTemporaryDir m_dir;
+    QString root() const;
+    // Copies a program into the program folder, with the build's libraries
+    // it needs when the child cannot reach the build folder.
+    bool copyProgram(const QString& strFrom, const QString& strTo);
+
+    std::unique_ptr<QTemporaryDir> m_pDir;
     QProcess m_process;
     bool m_bReady = false;
     bool m_bOtherUser = false;
+    QString m_strSkipReason;
 };
 
 // The fields of the report's header.

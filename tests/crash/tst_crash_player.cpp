@@ -39,6 +39,58 @@ qint64 childRunning(qint64 nParent, const QString& strProgram)
     return 0;
 }
 
+// The boxes that report a fault of the process nPid (its id is the main
+// thread's in the report), wherever they were reparented to.
+QList<qint64> boxesOf(qint64 nPid, const QString& strBox)
+{
+    QList<qint64> listBoxes;
+    const QByteArray baMark = "(Main thread=" + QByteArray::number(nPid) + ")";
+    const QStringList listEntries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& strEntry : listEntries) {
+        bool bNumber = false;
+        const qint64 nEntry = strEntry.toLongLong(&bNumber);
+        if (!bNumber)
+            continue;
+        const QList<QByteArray> listArgs =
+            readFile(QStringLiteral("/proc/%1/cmdline").arg(nEntry)).split('\0');
+        if (listArgs.size() >= 2 && listArgs[0] == QFile::encodeName(strBox) && listArgs[1].contains(baMark))
+            listBoxes.append(nEntry);
+    }
+    return listBoxes;
+}
+
+// Ends the player and its box on every way out of the test, pass or fail:
+// a box left behind stays on screen, and with the output pipes it holds the
+// whole run waits for it.
+class EndsChildren
+{
+public:
+    EndsChildren(rhtest::PlayerProcess& player, const QString& strBox, const QString& strDump)
+        : m_player(player), m_strBox(strBox), m_strDump(strDump), m_nPid(player.process().processId())
+    {
+    }
+    ~EndsChildren()
+    {
+        if (m_player.process().state() != QProcess::NotRunning) {
+            // The handler waits for its box: no signal but SIGKILL ends it now.
+            m_player.process().kill();
+            m_player.process().waitForFinished(10000);
+        }
+        // With the player gone no further box starts.
+        for (const qint64 nBox : boxesOf(m_nPid, m_strBox))
+            ::kill(pid_t(nBox), SIGKILL);
+        QFile::remove(m_strDump);
+    }
+    EndsChildren(const EndsChildren&) = delete;
+    EndsChildren& operator=(const EndsChildren&) = delete;
+
+private:
+    rhtest::PlayerProcess& m_player;
+    QString m_strBox;
+    QString m_strDump;
+    qint64 m_nPid;
+};
+
 } // namespace
 
 class TestCrashPlayer : public QObject
@@ -60,12 +112,13 @@ void TestCrashPlayer::faultOfTheGuiThread()
     // The launcher is the executable: the dump lands beside it.
     const QString strDump = rhtest::loaderPath() + QStringLiteral(".mdmp");
     QFile::remove(strDump);
+    const QString strBox = rhtest::binDir() + QStringLiteral("/Faultbox");
     rhtest::PlayerProcess player;
     QVERIFY(player.start({}, e2e::kStartTimeoutMs));
+    const EndsChildren ends(player, strBox, strDump);
     const qint64 nPid = player.process().processId();
     QVERIFY(kill(pid_t(nPid), SIGSEGV) == 0);
 
-    const QString strBox = rhtest::binDir() + QStringLiteral("/Faultbox");
     qint64 nBox = 0;
     QTRY_VERIFY_WITH_TIMEOUT((nBox = childRunning(nPid, strBox)) != 0, e2e::kStateTimeoutMs);
     const QList<QByteArray> listArguments =
@@ -93,7 +146,6 @@ void TestCrashPlayer::faultOfTheGuiThread()
     for (const DumpModuleRecord& module : dump.listModules)
         bPlayerLibrary = bPlayerLibrary || module.strName == rhtest::binDir() + QStringLiteral("/libmain.so");
     QVERIFY(bPlayerLibrary);
-    QFile::remove(strDump);
 }
 
 RH_TEST_MAIN(TestCrashPlayer)

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +31,14 @@ QByteArray buildIdOf(const QString& strFile)
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("Build ID: ([0-9a-f]+)"))
                                               .match(QString::fromLatin1(readelf.readAll()));
     return match.captured(1).toLatin1();
+}
+
+int modeOf(const QString& strPath)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(strPath).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 bool hasModule(const MinidumpReader& dump, const QString& strNamePart)
@@ -81,6 +90,8 @@ void TestCrashReport::checkReport(const CrashRun& run, const QString& strDump, q
     QVERIFY(!header.listStackLines.isEmpty());
     QCOMPARE(header.listStackLines.first(), QStringLiteral("-------------0-------------"));
 
+    // The thread stacks are the user's: nobody else reads the dump.
+    QCOMPARE(modeOf(strDump), 0600);
     MinidumpReader dump;
     QVERIFY2(dump.parse(readFile(strDump)), qPrintable(dump.error()));
     QCOMPARE(dump.nVersion & 0xFFFFu, 0xA793u);
@@ -270,17 +281,21 @@ void TestCrashReport::unwritableProgramFolder()
 {
     QFETCH(bool, bLogFiles);
     CrashRun run(CrashRun::ReadOnlyProgramFolder | (bLogFiles ? CrashRun::LogFilesFolder : 0));
+    if (!run.skipReason().isEmpty())
+        QSKIP(qPrintable(run.skipReason()));
     QVERIFY(run.isReady());
     run.run({QStringLiteral("null-main")});
-    QVERIFY(run.bFinished);
-    QCOMPARE(run.nExitCode, Platform::kCrashExitStatus);
+    QVERIFY2(run.bFinished, qPrintable(run.strStandardError));
+    QVERIFY2(run.nExitCode == Platform::kCrashExitStatus, qPrintable(run.strStandardError));
     QVERIFY(!QFileInfo::exists(run.programPath() + QStringLiteral(".mdmp")));
     const ReportHeader header = parseReport(run.report);
     QVERIFY2(header.bValid, run.report.constData());
+    // The dump is where the box says: "Log Files" is made when missing,
+    // private to the user.
     QCOMPARE(header.strDumpPath, run.documentsDumpPath());
-    QCOMPARE(QFileInfo::exists(run.documentsDumpPath()), bLogFiles);
-    if (bLogFiles)
-        checkReport(run, run.documentsDumpPath(), 0xC0000005u, true);
+    checkReport(run, run.documentsDumpPath(), 0xC0000005u, true);
+    if (!bLogFiles)
+        QCOMPARE(modeOf(QFileInfo(run.documentsDumpPath()).absolutePath()), 0700);
 }
 
 void TestCrashReport::faultOnEngineThread()

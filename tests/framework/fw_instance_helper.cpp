@@ -1,6 +1,6 @@
 // Asks the single-instance guard the way the player's start-up does and
 // prints the answers, for the guard test.
-//   fw_instance_helper ask [arguments...]   two answers, then exit
+//   fw_instance_helper ask [arguments...]   two answers (and a refusal, if any), then exit
 //   fw_instance_helper hold [arguments...]  one answer, then hold the guard until
 //                                           "quit" arrives on standard input; prints
 //                                           "raised" for every bring-to-front request
@@ -82,6 +82,8 @@ int main(int argc, char** argv)
         listArgs.push_back(argv[i]);
     listArgs.push_back(nullptr);
     Framework::init(0, static_cast<int>(listArgs.size()) - 1, listArgs.data());
+    // The framework's log lines, for the test to read.
+    Framework::m_pLog = [](const char* strText) { std::fprintf(stderr, "log %s\n", strText); };
 
     NySingleInstance* pGuard = NySingleInstance::instance();
     if (std::strcmp(argv[1], "folder") == 0) {
@@ -92,6 +94,8 @@ int main(int argc, char** argv)
         const bool bFirst = pGuard->isAppRunnabled();
         const bool bSecond = pGuard->isAppRunnabled();
         std::printf("answers %s %s\n", answer(bFirst), answer(bSecond));
+        if (!pGuard->refusal().isEmpty())
+            std::printf("refused %s\n", pGuard->refusal().toUtf8().constData());
         std::fflush(stdout);
         pGuard->release();
         Framework::uninit();

@@ -5,8 +5,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -121,6 +124,30 @@ private slots:
         bool bValid = false;
         QCOMPARE(readEvents(pNyga->eventFilePath(), &bValid).size(), 1);
         QVERIFY(bValid);
+    }
+
+    // What the user did is private: another local user reads nothing of it.
+    void eventFileIsPrivate()
+    {
+        NYGA* pNyga = NYGA::instance();
+        const QString strFolder = QFileInfo(pNyga->eventFilePath()).absolutePath();
+        QDir(strFolder).removeRecursively();
+        const mode_t nOldMask = ::umask(022);
+        pNyga->startService(4);
+        pNyga->CEIP(QStringLiteral("playbehavior"), QStringLiteral("private"), 0, QString(), 0);
+        ::umask(nOldMask);
+        const QFile::Permissions nOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                           QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(pNyga->eventFilePath()),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(QFile::permissions(strFolder) & nOthers, QFile::Permissions());
+        // A file an older version left readable is closed on the next event.
+        QVERIFY(QFile::setPermissions(pNyga->eventFilePath(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        pNyga->CEIP(QStringLiteral("playbehavior"), QStringLiteral("again"), 0, QString(), 0);
+        QCOMPARE(QFile::permissions(pNyga->eventFilePath()) & nOthers, QFile::Permissions());
+        bool bValid = false;
+        QCOMPARE(readEvents(pNyga->eventFilePath(), &bValid).size(), 2);
     }
 
     void writeFailureIsIgnored()

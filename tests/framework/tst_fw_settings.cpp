@@ -1,13 +1,19 @@
 #include "Framework.h"
+#include "NyProductInfo.h"
 #include "NySettings.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -210,6 +216,39 @@ private slots:
         QCOMPARE(pSettings->applicationParam(QStringLiteral("FileCaching"), 300).toInt(), 500);
     }
 
+    // The settings and product.ini are read by one rule: a text one of them
+    // takes, the other takes too.
+    void oneRuleForEveryIniFile_data()
+    {
+        QTest::addColumn<QByteArray>("baText");
+        QTest::addColumn<bool>("bAccepted");
+        QTest::newRow("plain") << QByteArray("[Product]\nbrand=Other\n") << true;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[Product]\nbrand=Other\n") << true;
+        QTest::newRow("continued value") << QByteArray("[Product]\nbrand=Oth\\\n er\nx=1\n") << true;
+        QTest::newRow("escaped and paired quotes")
+            << QByteArray("[Product]\nbrand=x \\\"q\\\" y\nname=\" lead\"\n") << true;
+        QTest::newRow("escaped key as Qt writes it") << QByteArray("[A%20b]\nB%20c\\C=1\n") << true;
+        QTest::newRow("control character") << QByteArray("[Product]\nbrand=Oth\x01er\n") << false;
+        QTest::newRow("key before any section") << QByteArray("brand=Other\n[Product]\n") << false;
+        QTest::newRow("blank in a key") << QByteArray("[Product]\nmy brand=Other\n") << false;
+        QTest::newRow("stray quote") << QByteArray("[Product]\nbrand=\"Other\n") << false;
+        QTest::newRow("open section") << QByteArray("[Product\nbrand=Other\n") << false;
+    }
+
+    void oneRuleForEveryIniFile()
+    {
+        QFETCH(QByteArray, baText);
+        QFETCH(bool, bAccepted);
+        const QString strTag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_');
+        const QString strProduct = m_dir.path() + QStringLiteral("/product_%1.ini").arg(strTag);
+        const QString strSettings = m_dir.path() + QStringLiteral("/settings_%1.ini").arg(strTag);
+        writeFile(strProduct, baText);
+        writeFile(strSettings, baText);
+        QCOMPARE(NyProductInfo::instance()->load(strProduct), bAccepted);
+        QCOMPARE(NySettings::instance()->reload(strSettings), bAccepted);
+        NyProductInfo::instance()->load();
+    }
+
     void filesWrittenByQtAreSettings()
     {
         // Everything the store writes itself must read as a settings file.
@@ -256,6 +295,66 @@ private slots:
                          QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                              QStringLiteral("/Reelhall")})
             QCOMPARE(QFile::permissions(strDir) & nOthers, QFile::Permissions());
+    }
+
+    // A writer killed during a save leaves its lock and its temporary file.
+    // QSettings waits half a minute on a lock it cannot tell is dead.
+    void killedWritersLeftoversAreCleared_data()
+    {
+        QTest::addColumn<QByteArray>("baLock");
+        QTest::addColumn<bool>("bFolder");
+        QTest::newRow("empty lock: killed before its first write") << QByteArray() << false;
+        QTest::newRow("lock naming a live process that holds nothing")
+            << QByteArray(QByteArray::number(qint64(QCoreApplication::applicationPid())) + '\n' +
+                          QFile::encodeName(QCoreApplication::applicationFilePath()) + '\n' +
+                          QSysInfo::machineHostName().toUtf8() + '\n')
+            << false;
+        // QSettings would wait for ever on it.
+        QTest::newRow("folder in place of the lock") << QByteArray() << true;
+    }
+
+    void killedWritersLeftoversAreCleared()
+    {
+        QFETCH(QByteArray, baLock);
+        QFETCH(bool, bFolder);
+        const QString strFolder = m_dir.path() + QStringLiteral("/killed%1").arg(QTest::currentDataTag()[0]);
+        QVERIFY(QDir().mkpath(strFolder));
+        const QString strIni = strFolder + QStringLiteral("/Reelhall.ini");
+        writeFile(strIni, "[General]\nAutoRun=true\n");
+        if (bFolder)
+            QVERIFY(QDir().mkpath(strIni + QStringLiteral(".lock/inside")));
+        else
+            writeFile(strIni + QStringLiteral(".lock"), baLock);
+        writeFile(strIni + QStringLiteral(".aB3xY9"), "[General]\nAutoRun=fal");
+        writeFile(strIni + QStringLiteral(".Q1w2E3"), "");
+        // Not temporaries of a save: kept.
+        const QStringList listKept{strIni + QStringLiteral(".broken.1"), strIni + QStringLiteral(".keep"),
+                                   strFolder + QStringLiteral("/Other.ini.aB3xY9")};
+        for (const QString& strKept : listKept)
+            writeFile(strKept, "x");
+
+        // The next start and its first save, off the test's thread so that
+        // a wait on the lock shows as a missed deadline, not a hung test.
+        std::atomic<bool> bLoaded{false};
+        std::unique_ptr<QThread> pStart(QThread::create([&] {
+            bLoaded = NySettings::instance()->reload(strIni);
+            NySettings::instance()->setApplicationParam(QStringLiteral("Preview/volume"), 42);
+        }));
+        pStart->start();
+        // The fault waits 30 s here; a sound start takes milliseconds.
+        QVERIFY2(pStart->wait(10000), "the settings store waited on a dead writer's lock");
+        QVERIFY(bLoaded);
+        QCOMPARE(NySettings::instance()->applicationParam(QStringLiteral("AutoRun"), false).toBool(), true);
+        QSettings onDisk(strIni, QSettings::IniFormat);
+        QCOMPARE(onDisk.value(QStringLiteral("Preview/volume")).toInt(), 42);
+        QStringList listLeft = QDir(strFolder).entryList(QDir::Files | QDir::Hidden);
+        listLeft.sort();
+        QCOMPARE(listLeft,
+                 (QStringList{QStringLiteral("Other.ini.aB3xY9"), QStringLiteral("Reelhall.ini"),
+                              QStringLiteral("Reelhall.ini.broken.1"), QStringLiteral("Reelhall.ini.keep")}));
+        QCOMPARE(linesContaining(QStringLiteral("removed 2 temporary file(s)")), 1);
+        // The user's folder is kept, out of the way.
+        QCOMPARE(QFileInfo(strIni + QStringLiteral(".lock.refused.1/inside")).isDir(), bFolder);
     }
 
     void batchIsOneChange()

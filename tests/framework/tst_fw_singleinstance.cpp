@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -16,16 +17,35 @@ QString helperPath()
     return rhtest::binDir() + QStringLiteral("/fw_instance_helper");
 }
 
-// Runs one asking process and returns its line "answers <first> <second>".
+// Runs one asking process and returns its line "answers <first> <second>"
+// (and a line "refused <text>" when the guard refused); its log lines go to
+// pLog.
 QString ask(const QStringList& listArgs,
-            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+            QString* pLog = nullptr)
 {
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(helperPath(), QStringList{QStringLiteral("ask")} + listArgs);
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(30000);
         return QStringLiteral("timeout");
-    return QString::fromLatin1(process.readAllStandardOutput()).trimmed();
+    }
+    if (pLog)
+        *pLog = QString::fromUtf8(process.readAllStandardError());
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// An environment whose session folder is a fresh private runtime folder.
+QProcessEnvironment privateSession(const QTemporaryDir& session)
+{
+    const QString strRuntime = session.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(strRuntime);
+    ::chmod(QFile::encodeName(strRuntime).constData(), 0700);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), strRuntime);
+    return env;
 }
 
 // The session folder a process with that environment chooses.
@@ -51,6 +71,9 @@ QString modeAndOwner(const QString& strPath)
         .arg(st.st_mode & 07777, 0, 8)
         .arg(st.st_uid == ::geteuid() ? "mine" : "foreign");
 }
+
+// The path of the guard's lock for that environment, as a holder leaves it.
+QString lockFileOf(const QProcessEnvironment& env);
 
 class Holder
 {
@@ -102,6 +125,21 @@ private:
     QProcess m_process;
     QString m_strOutput;
 };
+
+QString lockFileOf(const QProcessEnvironment& env)
+{
+    const QString strFolder = sessionFolder(env);
+    {
+        Holder holder(env);
+        if (!holder.waitForLine(QStringLiteral("holding true")))
+            return QString();
+        const QStringList listLocks = QDir(strFolder).entryList({QStringLiteral("*.lock")}, QDir::Files);
+        holder.quit();
+        if (!holder.waitForExit() || listLocks.size() != 1)
+            return QString();
+        return strFolder + QLatin1Char('/') + listLocks.first();
+    }
+}
 
 } // namespace
 
@@ -161,6 +199,72 @@ private slots:
         Holder second;
         QVERIFY(second.waitForLine(QStringLiteral("holding true")));
         QCOMPARE(ask({}), QStringLiteral("answers false false"));
+    }
+
+    // What a kill between the lock's creation and its first write, a power
+    // loss or a reused process id leaves: no player holds it, so it is taken.
+    void lockNoPlayerHoldsIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("baContent");
+        QTest::addColumn<int>("nMode");
+        // The id of a live process with the name the lock gives: QLockFile
+        // alone would take it for a live holder.
+        const QByteArray baLiveId = QByteArray::number(qint64(::getpid())) + '\n' +
+                                    QFile::encodeName(QCoreApplication::applicationFilePath()) + '\n' +
+                                    QSysInfo::machineHostName().toUtf8() + '\n';
+        QTest::newRow("empty") << QByteArray() << 0644;
+        QTest::newRow("cut short") << QByteArrayLiteral("4") << 0644;
+        QTest::newRow("not text") << QByteArrayLiteral("\xff\xfe\x00\x01") << 0644;
+        QTest::newRow("unreadable") << baLiveId << 0;
+        QTest::newRow("names a live process that holds nothing") << baLiveId << 0644;
+    }
+
+    void lockNoPlayerHoldsIsTakenOver()
+    {
+        QFETCH(QByteArray, baContent);
+        QFETCH(int, nMode);
+        if (nMode == 0 && ::geteuid() == 0)
+            QSKIP("root reads a file of mode 0");
+        QTemporaryDir session;
+        QVERIFY(session.isValid());
+        const QProcessEnvironment env = privateSession(session);
+        const QString strLock = lockFileOf(env);
+        QVERIFY(!strLock.isEmpty());
+
+        QFile lock(strLock);
+        QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(baContent);
+        lock.close();
+        QCOMPARE(::chmod(QFile::encodeName(strLock).constData(), mode_t(nMode)), 0);
+
+        QString strLog;
+        QCOMPARE(ask({}, env, &strLog), QStringLiteral("answers true true"));
+        QVERIFY2(strLog.contains(QLatin1String("which no running player holds")), qPrintable(strLog));
+        // And the guard works again: a player holds it, a later one defers.
+        Holder holder(env);
+        QVERIFY(holder.waitForLine(QStringLiteral("holding true")));
+        QCOMPARE(ask({}, env), QStringLiteral("answers false false"));
+        holder.quit();
+        QVERIFY(holder.waitForExit());
+    }
+
+    void lockPathThatIsAFolderIsRefusedAloud()
+    {
+        QTemporaryDir session;
+        QVERIFY(session.isValid());
+        const QProcessEnvironment env = privateSession(session);
+        const QString strLock = lockFileOf(env);
+        QVERIFY(!strLock.isEmpty());
+        QVERIFY(QDir().mkpath(strLock + QStringLiteral("/inside")));
+
+        QString strLog;
+        const QString strAnswer = ask({QStringLiteral("/tmp/a.mkv")}, env, &strLog);
+        QVERIFY2(strAnswer.startsWith(QLatin1String("answers false false\nrefused ")), qPrintable(strAnswer));
+        QVERIFY2(strAnswer.contains(strLock), qPrintable(strAnswer));
+        QVERIFY2(strLog.contains(strLock + QStringLiteral(" is no lock file of this user")),
+                 qPrintable(strLog));
+        // Nothing of the user's was touched.
+        QVERIFY(QFileInfo(strLock + QStringLiteral("/inside")).isDir());
     }
 
     void sessionFolderIsPrivate_data()

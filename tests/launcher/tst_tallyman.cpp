@@ -2,10 +2,14 @@
 #include "Tallyman.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -46,6 +50,7 @@ private slots:
     void eventLine_data();
     void eventLine();
     void closeThenWriteAgain();
+    void eventsArePrivate();
 };
 
 void TestTallyman::init()
@@ -121,6 +126,21 @@ void TestTallyman::closeThenWriteAgain()
     QCOMPARE(listEvents.size(), 2);
     QCOMPARE(listEvents.at(0).value(QStringLiteral("action")).toString(), QStringLiteral("first"));
     QCOMPARE(listEvents.at(1).value(QStringLiteral("action")).toString(), QStringLiteral("second"));
+}
+
+void TestTallyman::eventsArePrivate()
+{
+    const QString strFolder = QFileInfo(eventFile()).absolutePath();
+    QDir(strFolder).removeRecursively();
+    const mode_t nOldMask = ::umask(022);
+    TallymanCoreEvent("c", "private", "", 0);
+    TallymanClose();
+    ::umask(nOldMask);
+    const QFile::Permissions nOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile::permissions(eventFile()) & nOthers, QFile::Permissions());
+    QCOMPARE(QFile::permissions(strFolder) & nOthers, QFile::Permissions());
+    QCOMPARE(readEvents().size(), 1);
 }
 
 RH_TEST_MAIN(TestTallyman)

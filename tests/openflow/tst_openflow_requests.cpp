@@ -49,7 +49,7 @@ private slots:
     void dropWhileOpening();
     void handOver_data();
     void handOver();
-    void handOverOfMissingPathStays();
+    void handOverOfMissingPathIsDropped();
     void reinitOnEveryOpen();
     void gifModeBySuffix_data();
     void gifModeBySuffix();
@@ -254,21 +254,19 @@ void TestOpenFlowRequests::handOver()
     QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->boxes(), listBoxes, 5000);
 }
 
-void TestOpenFlowRequests::handOverOfMissingPathStays()
+void TestOpenFlowRequests::handOverOfMissingPathIsDropped()
 {
     HandOverChannel channel(handOverKey());
-    const QString strMissing = m_dir.filePath(QStringLiteral("not there yet.mp4"));
+    const QString strMissing = m_dir.filePath(QStringLiteral("not there.mp4"));
+    const QString strDangling = m_dir.filePath(QStringLiteral("dangling.mp4"));
+    QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("gone.mp4")), strDangling));
     QVERIFY(channel.write(strMissing));
-    // Long enough for the first reads of the window.
-    QTest::qWait(3000);
-    QVERIFY(opens().isEmpty());
-    QCOMPARE(HandOver::read(handOverKey()), strMissing);
-
-    // Once the file exists it is taken on the next read.
-    QVERIFY(QFile::copy(m_strA, strMissing));
-    QTRY_COMPARE_WITH_TIMEOUT(opens(), QStringList{strMissing}, 10000);
+    QVERIFY(channel.write(strDangling));
+    QVERIFY(channel.write(m_strA));
+    // What names nothing holds back none of the files handed over after it.
+    QTRY_COMPARE_WITH_TIMEOUT(opens(), QStringList{m_strA}, 10000);
     QCOMPARE(HandOver::read(handOverKey()), QString());
-    QFile::remove(strMissing);
+    QFile::remove(strDangling);
 }
 
 void TestOpenFlowRequests::reinitOnEveryOpen()

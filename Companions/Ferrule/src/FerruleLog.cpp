@@ -1,16 +1,20 @@
 #include "FerruleLog.h"
 
+#include "platform/PrivatePaths.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <libbluray/log_control.h>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 namespace ferrule {
 
@@ -36,16 +40,12 @@ std::string logPath()
     return strBase + "/pxd/bluray.log";
 }
 
+// The log's folders and the log itself are private to the user.
 bool makeParents(const std::string& strPath)
 {
-    for (size_t n = 1; n < strPath.size(); ++n) {
-        if (strPath[n] != '/')
-            continue;
-        const std::string strDir = strPath.substr(0, n);
-        if (::mkdir(strDir.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
+    const size_t nSlash = strPath.rfind('/');
+    return nSlash == 0 || nSlash == std::string::npos ||
+           Platform::makePrivateFolder(strPath.substr(0, nSlash).c_str(), Platform::CreateParents);
 }
 
 void writeLine(int nLevel, const char* strText)
@@ -56,9 +56,13 @@ void writeLine(int nLevel, const char* strText)
     std::lock_guard<std::mutex> lock(g_mutexLog);
     if (!makeParents(strPath))
         return;
-    FILE* pFile = std::fopen(strPath.c_str(), "ae");
-    if (!pFile)
+    const int nFd = Platform::openPrivateFile(strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT);
+    FILE* pFile = nFd >= 0 ? ::fdopen(nFd, "a") : nullptr;
+    if (!pFile) {
+        if (nFd >= 0)
+            ::close(nFd);
         return;
+    }
     timeval now{};
     ::gettimeofday(&now, nullptr);
     tm local{};

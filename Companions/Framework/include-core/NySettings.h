@@ -56,6 +56,7 @@ private:
     explicit NySettings(QObject* parent = nullptr);
     ~NySettings() override;
     void logWriteFailure(const QString& strPath);
+    void clearDeadWriter(const QString& strPath);
     void writeOut();
     void beginBatch();
     void endBatch();

@@ -20,15 +20,24 @@ bool makePrivateFile(const QString& strPath);
 // every copy of a damaged file is kept.
 QString setAsideName(const QString& strPath);
 
-// What a settings file holds: bytes that are not UTF-8 text or hold control
-// characters are no settings file at all; lines that are neither a section,
-// a comment, a continuation nor "key=value" make it malformed.
+// Removes the temporary files an interrupted save of strFile left beside it
+// ("<file>.XXXXXX" of the user's own, as QSaveFile names them) that were
+// last written at least nMinAgeSeconds ago. Only for a caller that knows no
+// save of strFile runs, or that no save runs that long. Returns how many went.
+int removeStaleTemporaries(const QString& strFile, int nMinAgeSeconds = 0);
+
+// What an INI file holds (the settings and product.ini alike): bytes that
+// are not UTF-8 text or hold control characters are no settings file at
+// all; it is malformed at the first line (in pnBadLine, 1-based) that is
+// neither blank, a comment (";", "#"), a continuation, a "[section]" nor,
+// inside a section, "key=value" with a key of letters, digits and "_-.%/\"
+// and quotes that pair up.
 enum class TextKind
 {
     Settings,
     Malformed,
     NotText
 };
-TextKind settingsTextKind(const QByteArray& baContent);
+TextKind settingsTextKind(const QByteArray& baContent, int* pnBadLine = nullptr);
 
 } // namespace NySettingsFiles

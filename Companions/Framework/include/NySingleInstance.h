@@ -33,6 +33,9 @@ public:
     bool isAppRunnabled();
     // True once this process holds the guard (or runs unguarded).
     bool isOwner() const { return m_bOwner; }
+    // Why the guard refused to let the player start, for the user; empty
+    // when it did not (another instance runs, or it may run).
+    QString refusal() const { return m_strRefusal; }
     void setTopLevelWidget(QWidget* pWidget);
     void release();
 
@@ -56,6 +59,7 @@ private:
     QLockFile* m_pLock = nullptr;
     QLocalServer* m_pServer = nullptr;
     QPointer<QWidget> m_pTopLevel;
+    QString m_strRefusal;
     bool m_bOwner = false;
     bool m_bAsked = false;
     bool m_bHandOverGranted = false;

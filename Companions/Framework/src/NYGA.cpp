@@ -3,6 +3,8 @@
 #include "FrameworkLog.h"
 #include "NyProductInfo.h"
 #include "NyResourceMgr.h"
+#include "NySettingsFiles.h"
+#include "platform/PrivatePaths.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -10,6 +12,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,7 +88,13 @@ void NYGA::CEIP(const QString& strCategory, const QString& strAction, int nType,
         QFile::remove(strPath + QStringLiteral(".1"));
         QFile::rename(strPath, strPath + QStringLiteral(".1"));
     }
-    QFile file(strPath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // What the user did is private: a 0700 folder and a 0600 file.
+    NySettingsFiles::makePrivateFolder(QFileInfo(strPath).absolutePath());
+    const int nFd =
+        Platform::openPrivateFile(QFile::encodeName(strPath).constData(), O_WRONLY | O_APPEND | O_CREAT);
+    QFile file;
+    if (nFd >= 0 && file.open(nFd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle))
         file.write(line);
+    else if (nFd >= 0)
+        ::close(nFd);
 }

@@ -2,9 +2,9 @@
 
 #include "FrameworkLog.h"
 #include "NyResourceMgr.h"
+#include "NySettingsFiles.h"
 
 #include <QFile>
-#include <QTextCodec>
 
 namespace {
 
@@ -39,57 +39,29 @@ QHash<QString, QString> builtInValues()
     return hash;
 }
 
-bool isKeyChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.') ||
-           c == QLatin1Char('/');
-}
-
-bool isValidName(const QString& strName)
-{
-    if (strName.isEmpty() || strName.startsWith(QLatin1Char('/')) || strName.endsWith(QLatin1Char('/')))
-        return false;
-    for (const QChar c : strName) {
-        if (!isKeyChar(c))
-            return false;
-    }
-    return true;
-}
-
-// Parses "[Section]" headers and "key=value" lines (";" and "#" start
-// comments, a value may be quoted). Returns the 1-based number of the first
-// bad line, 0 when the whole text is well formed.
-int parseIni(const QString& strText, QHash<QString, QString>& hashOut)
+// Takes the values of a text the settings' INI check accepted: "[Section]"
+// headers and "key=value" lines, a value may be quoted.
+void parseIni(const QString& strText, QHash<QString, QString>& hashOut)
 {
     const QStringList listLines = strText.split(QLatin1Char('\n'));
     QString strSection;
-    for (int i = 0; i < listLines.size(); ++i) {
-        const QString strLine = listLines.at(i).trimmed();
+    for (const QString& strRaw : listLines) {
+        const QString strLine = strRaw.trimmed();
         if (strLine.isEmpty() || strLine.startsWith(QLatin1Char(';')) || strLine.startsWith(QLatin1Char('#')))
             continue;
         if (strLine.startsWith(QLatin1Char('['))) {
-            if (!strLine.endsWith(QLatin1Char(']')))
-                return i + 1;
             strSection = strLine.mid(1, strLine.size() - 2).trimmed();
-            if (!isValidName(strSection) || strSection.contains(QLatin1Char('/')))
-                return i + 1;
             continue;
         }
         const int nEq = strLine.indexOf(QLatin1Char('='));
-        if (nEq <= 0 || strSection.isEmpty())
-            return i + 1;
-        const QString strKey = strLine.left(nEq).trimmed();
+        if (nEq <= 0)
+            continue;
         QString strValue = strLine.mid(nEq + 1).trimmed();
-        if (!isValidName(strKey))
-            return i + 1;
         if (strValue.size() >= 2 && strValue.startsWith(QLatin1Char('"')) &&
             strValue.endsWith(QLatin1Char('"')))
             strValue = strValue.mid(1, strValue.size() - 2);
-        else if (strValue.contains(QLatin1Char('"')))
-            return i + 1;
-        hashOut.insert(strSection + QLatin1Char('/') + strKey, strValue);
+        hashOut.insert(strSection + QLatin1Char('/') + strLine.left(nEq).trimmed(), strValue);
     }
-    return 0;
 }
 
 } // namespace
@@ -123,17 +95,18 @@ bool NyProductInfo::load(const QString& strIniPath)
     }
     const QByteArray data = file.read(1024 * 1024);
 
-    QTextCodec::ConverterState state;
-    const QString strText =
-        QTextCodec::codecForName("UTF-8")->toUnicode(data.constData(), data.size(), &state);
-    QHash<QString, QString> hashRead;
-    const int nBadLine = (state.invalidChars > 0 || data.contains('\0')) ? -1 : parseIni(strText, hashRead);
-    if (nBadLine != 0) {
+    // One rule for every INI file of the product: the settings' check.
+    int nBadLine = 0;
+    const NySettingsFiles::TextKind eKind = NySettingsFiles::settingsTextKind(data, &nBadLine);
+    if (eKind != NySettingsFiles::TextKind::Settings) {
         frameworkLog(QStringLiteral("product information: %1 is malformed (%2); built-in values in use")
-                         .arg(strPath, nBadLine < 0 ? QStringLiteral("not UTF-8 text")
-                                                    : QStringLiteral("line %1").arg(nBadLine)));
+                         .arg(strPath, eKind == NySettingsFiles::TextKind::NotText
+                                           ? QStringLiteral("not UTF-8 text")
+                                           : QStringLiteral("line %1").arg(nBadLine)));
         return false;
     }
+    QHash<QString, QString> hashRead;
+    parseIni(QString::fromUtf8(data.startsWith("\xEF\xBB\xBF") ? data.mid(3) : data), hashRead);
     for (auto it = hashRead.cbegin(); it != hashRead.cend(); ++it)
         m_hashValues.insert(it.key(), it.value());
     return true;

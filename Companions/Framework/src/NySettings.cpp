@@ -4,15 +4,20 @@
 #include "FrameworkLog.h"
 #include "NyResourceMgr.h"
 #include "NySettingsFiles.h"
+#include "platform/LockFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMutexLocker>
 #include <QSettings>
 #include <QStandardPaths>
 
 namespace {
+
+// A live writer holds the settings lock for one short save.
+constexpr int kLiveWriterWaitMs = 1000;
 
 const QString kKeyLanguage = QStringLiteral("Language");
 const QString kKeySkin = QStringLiteral("Skin");
@@ -43,6 +48,26 @@ QVariant asTypeOf(const QVariant& vStored, const QVariant& vDefault)
     if (!vConverted.convert(vDefault.userType()))
         return vDefault;
     return vConverted;
+}
+
+// QSettings waits half a minute on a lock it cannot tell is dead, and for
+// ever on one that is no file: a lock no writer holds goes, anything else in
+// its place is moved aside. False while a live writer holds it.
+bool clearLockPath(const QString& strLock)
+{
+    if (Platform::lockFileState(strLock) == Platform::LockFileState::Refused) {
+        for (int n = 1; n < 100; ++n) {
+            const QString strAside = strLock + QStringLiteral(".refused.%1").arg(n);
+            if (QFileInfo::exists(strAside) || QFileInfo(strAside).isSymLink())
+                continue;
+            const bool bMoved = QFile::rename(strLock, strAside);
+            frameworkLog(QStringLiteral("settings: %1 is no lock file; %2")
+                             .arg(strLock, bMoved ? QStringLiteral("moved aside to ") + strAside
+                                                  : QStringLiteral("cannot be moved aside")));
+            break;
+        }
+    }
+    return Platform::removeDeadLockFile(strLock);
 }
 
 } // namespace
@@ -86,6 +111,7 @@ bool NySettings::reload(const QString& strIniPath)
     const QString strPath = strIniPath.isEmpty() ? defaultFileName() : strIniPath;
     if (!NySettingsFiles::makePrivateFolder(QFileInfo(strPath).absolutePath()))
         logWriteFailure(strPath);
+    clearDeadWriter(strPath);
 
     NySettingsFiles::TextKind nKind = NySettingsFiles::TextKind::Settings;
     if (QFileInfo::exists(strPath)) {
@@ -118,6 +144,23 @@ bool NySettings::reload(const QString& strIniPath)
     if (!QFileInfo::exists(strPath))
         frameworkLog(QStringLiteral("settings: %1 does not exist yet; defaults in use").arg(strPath));
     return true;
+}
+
+// A writer killed during a save leaves its lock behind and its temporary
+// file; while the lock is ours no save of another process runs.
+void NySettings::clearDeadWriter(const QString& strPath)
+{
+    const QString strLock = strPath + QStringLiteral(".lock");
+    if (!clearLockPath(strLock))
+        return;
+    QLockFile lock(strLock);
+    if (!lock.tryLock(kLiveWriterWaitMs))
+        return;
+    const int nRemoved = NySettingsFiles::removeStaleTemporaries(strPath);
+    if (nRemoved > 0)
+        frameworkLog(QStringLiteral("settings: removed %1 temporary file(s) of an interrupted save of %2")
+                         .arg(nRemoved)
+                         .arg(strPath));
 }
 
 void NySettings::logWriteFailure(const QString& strPath)
@@ -162,6 +205,7 @@ void NySettings::writeOut()
     const QString strPath = m_pStore->fileName();
     if (!QFileInfo::exists(strPath))
         NySettingsFiles::makePrivateFile(strPath);
+    clearLockPath(strPath + QStringLiteral(".lock"));
     m_pStore->sync();
     if (m_pStore->status() == QSettings::AccessError)
         logWriteFailure(strPath);

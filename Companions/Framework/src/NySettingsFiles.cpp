@@ -1,69 +1,55 @@
 #include "NySettingsFiles.h"
 
+#include "platform/PrivatePaths.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QTextCodec>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace NySettingsFiles {
-
-namespace {
-
-constexpr mode_t kOthersBits = S_IRWXG | S_IRWXO;
-
-// Takes group and other access off an entry of the user's own; an entry of
-// someone else is left as it is and reported.
-bool tighten(const QByteArray& baPath, mode_t nWanted)
-{
-    struct stat st = {};
-    if (::lstat(baPath.constData(), &st) != 0)
-        return false;
-    if (S_ISLNK(st.st_mode))
-        return ::stat(baPath.constData(), &st) == 0 && st.st_uid == ::geteuid() &&
-               !(st.st_mode & kOthersBits);
-    if (st.st_uid != ::geteuid())
-        return false;
-    if (!(st.st_mode & kOthersBits))
-        return true;
-    return ::chmod(baPath.constData(), nWanted) == 0;
-}
-
-} // namespace
 
 bool makePrivateFolder(const QString& strDir)
 {
     if (strDir.isEmpty())
         return false;
     const QString strClean = QDir::cleanPath(QDir(strDir).absolutePath());
-    const QByteArray baPath = QFile::encodeName(strClean);
-    for (int i = 1; i <= baPath.size(); ++i) {
-        if (i < baPath.size() && baPath.at(i) != '/')
-            continue;
-        const QByteArray baPart = baPath.left(i);
-        if (::mkdir(baPart.constData(), 0700) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st = {};
-    if (::stat(baPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return false;
-    return tighten(baPath, 0700);
+    return Platform::makePrivateFolder(QFile::encodeName(strClean).constData(), Platform::CreateParents);
 }
 
 bool makePrivateFile(const QString& strPath)
 {
-    const QByteArray baPath = QFile::encodeName(strPath);
-    const int nFd = ::open(baPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (nFd >= 0) {
-        ::close(nFd);
-        return true;
+    return !strPath.isEmpty() && Platform::makePrivateFile(QFile::encodeName(strPath).constData());
+}
+
+int removeStaleTemporaries(const QString& strFile, int nMinAgeSeconds)
+{
+    const QFileInfo info(strFile);
+    const QString strName = info.fileName();
+    if (strName.isEmpty())
+        return 0;
+    int nRemoved = 0;
+    const QDir dir(info.absolutePath());
+    const QStringList listNames =
+        dir.entryList({strName + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& strEntry : listNames) {
+        const QString strTag = strEntry.mid(strName.size() + 1);
+        bool bTemporaryName = strTag.size() == 6;
+        for (const QChar c : strTag)
+            bTemporaryName = bTemporaryName && c.unicode() < 128 && c.isLetterOrNumber();
+        const QFileInfo entry(dir.filePath(strEntry));
+        if (!bTemporaryName || entry.isSymLink() || !entry.isFile() || entry.ownerId() != ::geteuid())
+            continue;
+        if (entry.lastModified().secsTo(QDateTime::currentDateTime()) < nMinAgeSeconds)
+            continue;
+        if (QFile::remove(entry.filePath()))
+            ++nRemoved;
     }
-    return errno == EEXIST && tighten(baPath, 0600);
+    return nRemoved;
 }
 
 QString setAsideName(const QString& strPath)
@@ -75,8 +61,46 @@ QString setAsideName(const QString& strPath)
     }
 }
 
-TextKind settingsTextKind(const QByteArray& baContent)
+namespace {
+
+// Names as QSettings writes them (ASCII, "%" escapes, "\\" between the
+// parts of a key) and as product.ini has them ("key/<language>").
+bool isNameChar(QChar c, bool bKey)
 {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.') ||
+           c == QLatin1Char('%') || (bKey && (c == QLatin1Char('/') || c == QLatin1Char('\\')));
+}
+
+bool isValidName(const QString& strName, bool bKey)
+{
+    if (strName.isEmpty() || strName.startsWith(QLatin1Char('/')) || strName.endsWith(QLatin1Char('/')))
+        return false;
+    for (const QChar c : strName) {
+        if (!isNameChar(c, bKey))
+            return false;
+    }
+    return true;
+}
+
+// Quotes pair up, those escaped with a backslash aside.
+bool quotesPairUp(const QString& strValue)
+{
+    int nQuotes = 0;
+    for (int i = 0; i < strValue.size(); ++i) {
+        if (strValue.at(i) == QLatin1Char('\\'))
+            ++i;
+        else if (strValue.at(i) == QLatin1Char('"'))
+            ++nQuotes;
+    }
+    return nQuotes % 2 == 0;
+}
+
+} // namespace
+
+TextKind settingsTextKind(const QByteArray& baContent, int* pnBadLine)
+{
+    if (pnBadLine)
+        *pnBadLine = 0;
     QByteArray baText = baContent;
     if (baText.startsWith("\xEF\xBB\xBF"))
         baText.remove(0, 3);
@@ -86,23 +110,36 @@ TextKind settingsTextKind(const QByteArray& baContent)
             return TextKind::NotText;
     }
     QTextCodec::ConverterState state;
-    QTextCodec::codecForName("UTF-8")->toUnicode(baText.constData(), baText.size(), &state);
+    const QString strText =
+        QTextCodec::codecForName("UTF-8")->toUnicode(baText.constData(), baText.size(), &state);
     if (state.invalidChars != 0 || state.remainingChars != 0)
         return TextKind::NotText;
 
     bool bContinued = false;
-    const QList<QByteArray> listLines = baText.split('\n');
-    for (const QByteArray& baRaw : listLines) {
-        const QByteArray baLine = baRaw.trimmed();
+    bool bInSection = false;
+    const QStringList listLines = strText.split(QLatin1Char('\n'));
+    for (int i = 0; i < listLines.size(); ++i) {
+        const QString strLine = listLines.at(i).trimmed();
         const bool bWasContinued = bContinued;
-        bContinued = baLine.endsWith('\\');
-        if (baLine.isEmpty() || bWasContinued || baLine.startsWith(';') || baLine.startsWith('#'))
+        bContinued = strLine.endsWith(QLatin1Char('\\'));
+        if (strLine.isEmpty() || bWasContinued || strLine.startsWith(QLatin1Char(';')) ||
+            strLine.startsWith(QLatin1Char('#')))
             continue;
-        if (baLine.startsWith('[') && baLine.endsWith(']'))
-            continue;
-        if (baLine.indexOf('=') > 0)
-            continue;
-        return TextKind::Malformed;
+        bool bGood = false;
+        if (strLine.startsWith(QLatin1Char('['))) {
+            bGood = strLine.endsWith(QLatin1Char(']')) &&
+                    isValidName(strLine.mid(1, strLine.size() - 2).trimmed(), false);
+            bInSection = bInSection || bGood;
+        } else {
+            const int nEq = strLine.indexOf(QLatin1Char('='));
+            bGood = bInSection && nEq > 0 && isValidName(strLine.left(nEq).trimmed(), true) &&
+                    quotesPairUp(strLine.mid(nEq + 1));
+        }
+        if (!bGood) {
+            if (pnBadLine)
+                *pnBadLine = i + 1;
+            return TextKind::Malformed;
+        }
     }
     return TextKind::Settings;
 }

@@ -3,6 +3,8 @@
 #include "Framework.h"
 #include "FrameworkLog.h"
 #include "NyProductInfo.h"
+#include "platform/LockFiles.h"
+#include "platform/PrivatePaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +14,6 @@
 #include <QStandardPaths>
 #include <QWidget>
 
-#include <cerrno>
-#include <csignal>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -22,33 +21,18 @@ namespace {
 constexpr int kConnectTimeoutMs = 2000;
 
 // A folder that only this user can enter, list or change: a real folder
-// (lstat: a symbolic link planted in a shared folder does not count) owned
-// by the effective user with no rights for group or others.
+// (without bFollowLink a symbolic link planted in a shared folder does not
+// count) owned by the effective user with no rights for group or others.
 bool isPrivateFolder(const QString& strPath, bool bFollowLink)
 {
-    struct stat st
-    {
-    };
-    const QByteArray baPath = QFile::encodeName(strPath);
-    const int nResult = bFollowLink ? ::stat(baPath.constData(), &st) : ::lstat(baPath.constData(), &st);
-    return nResult == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+    return Platform::isPrivateFolder(QFile::encodeName(strPath).constData(), bFollowLink);
 }
 
 // Makes (or takes back) a folder of the user's own. A folder of that name
 // that belongs to someone else, or is no folder, is left alone and refused.
 bool makePrivateFolder(const QString& strPath)
 {
-    const QByteArray baPath = QFile::encodeName(strPath);
-    if (::mkdir(baPath.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat st
-    {
-    };
-    if (::lstat(baPath.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    if ((st.st_mode & 077) != 0 && ::chmod(baPath.constData(), 0700) != 0)
-        return false;
-    return isPrivateFolder(strPath, false);
+    return Platform::makePrivateFolder(QFile::encodeName(strPath).constData(), Platform::RefuseLink);
 }
 
 QString runtimeFolder()
@@ -76,11 +60,6 @@ QString lockFilePath()
 QString serverPath()
 {
     return runtimeFolder() + QStringLiteral("/reelhall-") + guidTag() + QStringLiteral(".sock");
-}
-
-bool isProcessGone(qint64 nPid)
-{
-    return nPid > 0 && ::kill(static_cast<pid_t>(nPid), 0) != 0 && errno == ESRCH;
 }
 
 void bringToFront(QWidget* pWidget)
@@ -157,6 +136,8 @@ bool NySingleInstance::isAppRunnabled()
         m_bOwner = tryAcquire();
     if (m_bOwner)
         return true;
+    if (!m_strRefusal.isEmpty())
+        return false;
     if (bFirstCall && Framework::startedWithFileArgument()) {
         // Lets the start-up hand its file over before it asks again.
         m_bHandOverGranted = true;
@@ -178,15 +159,28 @@ bool NySingleInstance::tryAcquire()
     auto* pLock = new QLockFile(strLockPath);
     // Never stale by age: a player may run for days. A dead owner is still detected.
     pLock->setStaleLockTime(0);
-    if (!pLock->tryLock(0) && pLock->error() == QLockFile::LockFailedError) {
-        qint64 nPid = 0;
-        QString strHost;
-        QString strApp;
-        if (pLock->getLockInfo(&nPid, &strHost, &strApp) && isProcessGone(nPid)) {
-            frameworkLog(
-                QStringLiteral("single instance: taking over the lock of ended process %1").arg(nPid));
-            pLock->removeStaleLockFile();
-            pLock->tryLock(0);
+    // A live player holds the lock; whatever else lies there is taken over
+    // (an empty file of a kill between its creation and first write, one cut
+    // short by a power loss, an id now used by another process). A second
+    // instance clearing it at the same moment may win: then ask again.
+    for (int nTry = 0; nTry < 3 && !pLock->tryLock(0) && pLock->error() == QLockFile::LockFailedError;
+         ++nTry) {
+        const Platform::LockFileState eState = Platform::lockFileState(strLockPath);
+        if (eState == Platform::LockFileState::Held)
+            break;
+        if (eState == Platform::LockFileState::Refused) {
+            m_strRefusal = tr("The player cannot start: \"%1\" is in the way of its single-instance "
+                              "lock. Remove it and start the player again.")
+                               .arg(QDir::toNativeSeparators(strLockPath));
+            frameworkLog(QStringLiteral("single instance: %1 is no lock file of this user; not starting")
+                             .arg(strLockPath));
+            delete pLock;
+            return false;
+        }
+        if (eState == Platform::LockFileState::Dead) {
+            frameworkLog(QStringLiteral("single instance: taking over %1, which no running player holds")
+                             .arg(strLockPath));
+            Platform::removeDeadLockFile(strLockPath);
         }
     }
     if (!pLock->isLocked()) {

@@ -1,7 +1,8 @@
 #include "Tallyman.h"
 
+#include "platform/PrivatePaths.h"
+
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -35,9 +36,10 @@ int openEventFile()
     const QString strPath = eventFilePath();
     if (strPath.isEmpty())
         return -1;
-    QDir().mkpath(QFileInfo(strPath).absolutePath());
-    const QByteArray baPath = QFile::encodeName(strPath);
-    return ::open(baPath.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // What the user did is private: a 0700 folder and a 0600 file.
+    Platform::makePrivateFolder(QFile::encodeName(QFileInfo(strPath).absolutePath()).constData(),
+                                Platform::CreateParents);
+    return Platform::openPrivateFile(QFile::encodeName(strPath).constData(), O_WRONLY | O_APPEND | O_CREAT);
 }
 
 void appendJsonString(QByteArray& baOut, const char* strText)

@@ -1,5 +1,7 @@
 #include "Log.h"
 
+#include "platform/PrivatePaths.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -37,35 +39,20 @@ LogState& state()
 
 std::atomic<int> g_nLogLevel{0};
 
-// Creates every missing folder of strDir, private to the user (what a user
-// watched shows in the log); failures show up when the file is opened.
-void makeFolders(const std::string& strDir)
-{
-    std::string strPart;
-    strPart.reserve(strDir.size());
-    for (std::size_t i = 0; i < strDir.size(); ++i) {
-        strPart.push_back(strDir[i]);
-        const bool bEnd = i + 1 == strDir.size() || strDir[i + 1] == '/';
-        if (bEnd && strPart != "/")
-            ::mkdir(strPart.c_str(), 0700);
-    }
-}
-
 int openLogFile(const std::string& strPath)
 {
+    // Missing folders are made private to the user (what a user watched
+    // shows in the log); failures show up when the file is opened.
     const std::size_t nSlash = strPath.rfind('/');
     if (nSlash != std::string::npos && nSlash > 0)
-        makeFolders(strPath.substr(0, nSlash));
+        Platform::makePrivateFolder(strPath.substr(0, nSlash).c_str(), Platform::CreateParents);
 
     struct stat st = {};
     if (::stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kRotateSize)
         ::rename(strPath.c_str(), (strPath + ".1").c_str());
 
-    const int nFd = ::open(strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     // A log left readable by an older version becomes private too.
-    if (nFd >= 0 && ::fstat(nFd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077))
-        ::fchmod(nFd, 0600);
-    return nFd;
+    return Platform::openPrivateFile(strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT);
 }
 
 void writeLine(int nFd, const std::string& strLine)
