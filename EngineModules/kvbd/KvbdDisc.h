@@ -34,6 +34,10 @@ public:
     const std::vector<TitleInfo>& titles() const { return m_listTitles; }
     int mainTitle() const { return m_nMainTitle; }
 
+    // Leaves out the titles whose first packets cannot be read; the main
+    // title becomes the first left when it is one of them. The names of the
+    // titles left out.
+    std::vector<std::string> dropUnplayableTitles();
     // Selects a title and finds its segments (one per clip played).
     bool selectTitle(int nIndex);
     const std::vector<Segment>& segments() const { return m_listSegments; }
@@ -55,8 +59,13 @@ public:
 private:
     bool openBdmv(std::string* pstrWhy);
     bool openBdav(std::string* pstrWhy);
+    bool titleStarts(int nIndex);
     bool selectBdmv(int nIndex);
     bool selectBdav(int nIndex);
+    // Adds a clip of the selected title: file bytes [nFrom, nTo), nTo 0
+    // meaning the file's end.
+    bool addClip(const std::string& strFile, uint64_t nFrom, uint64_t nTo, Segment segment);
+    bool positionClip(size_t nClip, uint64_t nOffset);
 
     std::string m_strRoot;
     bool m_bBDAV = false;
@@ -69,9 +78,11 @@ private:
     int m_nFailedReads = 0;
     bool m_bGaveUp = false;
 
-    // BDAV: the clips of the selected title, their start offsets and the
-    // read position.
+    // The clips of the selected title, read through the reader: their files,
+    // where their bytes start in the file and in the title, and the read
+    // position in the title.
     std::vector<std::unique_ptr<ReaderFile>> m_listClips;
+    std::vector<uint64_t> m_listClipOffsets;
     std::vector<uint64_t> m_listClipStarts;
     uint64_t m_nTitleSize = 0;
     size_t m_nClip = 0;
