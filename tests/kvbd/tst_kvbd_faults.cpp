@@ -243,12 +243,11 @@ void TestKvbdFaults::brokenMainTitleFallsBack()
     QVERIFY(kvbdtest::waitUntil([&] { return spyTitles.count() > 0; }, 10000));
     QList<QVlcTitleInfo*> listTitles;
     pPlayer->titleList(listTitles);
-          (long long)libvlc_media_player_get_length(pPlayer->mediaPlayer()));
-          QCOMPARE(listTitles.size(), nTitles);
-          QVlcPlayer::releaseTitleList(listTitles);
-          QCOMPARE(libvlc_media_player_get_length(pPlayer->mediaPlayer()), libvlc_time_t(nLength));
-          QVERIFY(kvbdtest::waitUntil([&] { return kvbdtest::engineSeconds(pPlayer) > 1.0; }, 10000));
-          pPlayer->stop();
+    QCOMPARE(listTitles.size(), nTitles);
+    QVlcPlayer::releaseTitleList(listTitles);
+    QCOMPARE(libvlc_media_player_get_length(pPlayer->mediaPlayer()), libvlc_time_t(nLength));
+    QVERIFY(kvbdtest::waitUntil([&] { return kvbdtest::engineSeconds(pPlayer) > 1.0; }, 10000));
+    pPlayer->stop();
 }
 
 RH_TEST_MAIN(TestKvbdFaults)
