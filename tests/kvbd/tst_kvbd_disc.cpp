@@ -5,6 +5,7 @@
 // return; nothing crashes.
 #include "BluRayMedia.h"
 #include "KvbdDisc.h"
+#include "KvbdReader.h"
 #include "testenv.h"
 
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <dlfcn.h>
 
 namespace {
 
@@ -145,6 +147,7 @@ private slots:
     void seeksLandExactly();
     void damageLibblurayPlays_data();
     void damageLibblurayPlays();
+    void readerCheckTakesOnlyTheExport();
 
 private:
     QTemporaryDir m_dirWork;
@@ -343,6 +346,46 @@ void TestKvbdDisc::damageLibblurayPlays()
     const QByteArray baTitle = titleBytes(disc);
     QVERIFY(baTitle.size() > 1000000);
     QVERIFY(!disc.readerGaveUp());
+}
+
+void TestKvbdDisc::readerCheckTakesOnlyTheExport()
+{
+    // Loaded as the player library is (its symbols stay local): the reader
+    // address is taken only when it is that library's exported reader open
+    // function, never another address inside the library.
+    void* pLibrary = dlopen(KVBD_READER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    QVERIFY2(pLibrary, dlerror());
+    void* pOpen = dlsym(pLibrary, M2TS_READER_OPEN_SYMBOL);
+    void* pOther = dlsym(pLibrary, "reader_library_other");
+    using FnAddresses = void (*)(void**, void**);
+    const auto pfnAddresses = reinterpret_cast<FnAddresses>(dlsym(pLibrary, "reader_library_addresses"));
+    QVERIFY(pOpen && pOther && pfnAddresses);
+    void* pHidden = nullptr;
+    void* pData = nullptr;
+    pfnAddresses(&pHidden, &pData);
+    const auto optionOf = [](const void* pAddress) {
+        return QByteArray::number(qulonglong(reinterpret_cast<quintptr>(pAddress)));
+    };
+    std::string strWhy;
+    QCOMPARE(reinterpret_cast<void*>(kvbd::validatedReaderOpen(optionOf(pOpen).constData(), &strWhy)), pOpen);
+    const struct
+    {
+        const char* strWhat;
+        const void* pAddress;
+    } listRefused[] = {
+        {"another exported function", pOther},
+        {"a function of its own", pHidden},
+        {"its data", pData},
+        {"inside the reader function", static_cast<const char*>(pOpen) + 1},
+        {"just before the reader function", static_cast<const char*>(pOpen) - 1},
+    };
+    for (const auto& refused : listRefused) {
+        strWhy.clear();
+        QVERIFY2(!kvbd::validatedReaderOpen(optionOf(refused.pAddress).constData(), &strWhy),
+                 refused.strWhat);
+        QVERIFY(!strWhy.empty());
+    }
+    dlclose(pLibrary);
 }
 
 RH_TEST_MAIN(TestKvbdDisc)
