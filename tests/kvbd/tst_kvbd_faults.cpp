@@ -1,6 +1,7 @@
 // The Blu-ray module under stops at any moment and on damaged discs: stop
-// always returns, and a disc that cannot be played takes the engine's
-// error path (or ends) instead of crashing or hanging.
+// always returns, a disc that cannot be played takes the engine's error
+// path (or ends) instead of crashing or hanging, and a disc whose main title
+// is broken plays what it can.
 #include "KvbdTestUtil.h"
 #include "testenv.h"
 
@@ -43,8 +44,8 @@ private slots:
     void stopReturnsAtAnyMoment();
     void damagedDiscs_data();
     void damagedDiscs();
-    void brokenMainTitleFallsBack_data();
-    void brokenMainTitleFallsBack();
+    void damagedMainTitle_data();
+    void damagedMainTitle();
 
 private:
     kvbdtest::PlayerFixture* m_pFixture = nullptr;
@@ -177,7 +178,7 @@ void TestKvbdFaults::damagedDiscs()
     QVERIFY(timer.elapsed() < kHangMs);
 }
 
-void TestKvbdFaults::brokenMainTitleFallsBack_data()
+void TestKvbdFaults::damagedMainTitle_data()
 {
     // The main title 00000.mpls plays clips 00000 and 00001, 00001.mpls clip
     // 00001 (4 s), 00002.mpls clip 00000 from 1 to 5 s.
@@ -194,7 +195,7 @@ void TestKvbdFaults::brokenMainTitleFallsBack_data()
     QTest::newRow("clip of zero source packets") << QStringLiteral("zeropackets") << 3 << qint64(10000);
 }
 
-void TestKvbdFaults::brokenMainTitleFallsBack()
+void TestKvbdFaults::damagedMainTitle()
 {
     // One broken title does not refuse the disc: the first title that
     // starts plays, and only the titles that start are offered.
