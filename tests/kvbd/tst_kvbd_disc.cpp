@@ -2,7 +2,9 @@
 // with its stream files from a plain reader, with every header field of
 // every navigation file damaged in turn and every navigation file cut
 // short. Whatever the damage, opening, title selection, reads and seeks
-// return; nothing crashes.
+// return; nothing crashes. Seeks in a title's bytes land exactly where
+// asked; damage libbluray itself plays through is not refused; the reader
+// address check takes only the exported reader function.
 #include "BluRayMedia.h"
 #include "KvbdDisc.h"
 #include "KvbdReader.h"
