@@ -324,6 +324,15 @@ bool Disc::selectTitle(int nIndex)
 {
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_listTitles.size())
         return false;
+    clearSelection();
+    if (m_bBDAV ? selectBdav(nIndex) : selectBdmv(nIndex))
+        return true;
+    clearSelection();
+    return false;
+}
+
+void Disc::clearSelection()
+{
     m_listSegments.clear();
     m_listClips.clear();
     m_listClipOffsets.clear();
@@ -331,14 +340,6 @@ bool Disc::selectTitle(int nIndex)
     m_nTitleSize = 0;
     m_nClip = 0;
     m_nPos = 0;
-    if (m_bBDAV ? selectBdav(nIndex) : selectBdmv(nIndex))
-        return true;
-    m_listSegments.clear();
-    m_listClips.clear();
-    m_listClipOffsets.clear();
-    m_listClipStarts.clear();
-    m_nTitleSize = 0;
-    return false;
 }
 
 bool Disc::selectBdmv(int nIndex)
@@ -471,13 +472,7 @@ std::vector<std::string> Disc::dropUnplayableTitles()
     // Without its main title the disc starts with the first that plays.
     m_listTitles = std::move(listKept);
     m_nMainTitle = nMain;
-    m_listSegments.clear();
-    m_listClips.clear();
-    m_listClipOffsets.clear();
-    m_listClipStarts.clear();
-    m_nTitleSize = 0;
-    m_nClip = 0;
-    m_nPos = 0;
+    clearSelection();
     return listSkipped;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 // One disc as the module plays it: its titles and the byte stream of the
-// selected title. BDMV discs are navigated by libbluray, whose navigation
-// files come from a libbluray instance of their own and whose stream files
-// come only from the m2ts reader; BDAV recordings are parsed here and their
-// clips read in turn through the reader.
+// selected title. BDMV discs are navigated by libbluray (navigation files
+// from a libbluray instance of their own): it gives the titles, their play
+// items and the clips' key frame maps. BDAV recordings are parsed here. In
+// both layouts the title's bytes are its clips' bytes, read in turn through
+// the m2ts reader only, so that a seek lands exactly where it is asked.
 
 #include "KvbdReader.h"
 #include "KvbdTitles.h"
@@ -60,6 +61,7 @@ private:
     bool openBdmv(std::string* pstrWhy);
     bool openBdav(std::string* pstrWhy);
     bool titleStarts(int nIndex);
+    void clearSelection();
     bool selectBdmv(int nIndex);
     bool selectBdav(int nIndex);
     // Adds a clip of the selected title: file bytes [nFrom, nTo), nTo 0
