@@ -488,8 +488,11 @@ int openModule(vlc_object_t* pObject)
         return VLC_EGENERIC;
     }
 
-    // The location is the address's path part, still percent-encoded.
+    // The location is the address's path part, still percent-encoded (the
+    // player encodes it); one that is not valid encoding is taken as it is.
     char* strRoot = vlc_uri_decode_duplicate(pDemux->psz_location);
+    if (!strRoot)
+        strRoot = strdup(pDemux->psz_location);
     if (!strRoot)
         return VLC_ENOMEM;
     demux_sys_t* pSys = new (std::nothrow) demux_sys_t();
