@@ -122,10 +122,20 @@ int64_t streamRead(BD_FILE_H* pFile, uint8_t* pBuffer, int64_t nSize)
     return pStream->pDisc->readRetrying(pStream->reader, pBuffer, nChunk);
 }
 
-// libbluray seeks and plays through a clip's EP map without checking that
-// it has one (a damaged CPI section leaves it empty and crashes it): every
-// clip of a title must have a usable map before the title is touched.
-bool hasUsableEpMap(BLURAY* pBluray, unsigned nClip)
+// Where a play item's bytes lie in its clip, in source packets, and what
+// plays before its IN time.
+struct ClipRange
+{
+    uint64_t nFromPacket = 0;
+    uint64_t nToPacket = 0; // 0: the file's end
+    int64_t nLeadUs = 0;
+};
+
+// From the clip's EP map (its key frames: time and packet). libbluray
+// indexes the map without checking that it has one (a damaged CPI section
+// leaves it empty and crashes it): every clip of a title must have a usable
+// map before the title is touched. Times are 90 kHz ticks.
+bool clipRange(BLURAY* pBluray, unsigned nClip, uint64_t nIn, uint64_t nOut, ClipRange* pRange)
 {
     struct clpi_cl* pClip = bd_get_clpi(pBluray, nClip);
     if (!pClip)
@@ -134,6 +144,36 @@ bool hasUsableEpMap(BLURAY* pBluray, unsigned nClip)
     for (unsigned i = 0; bUsable && i < pClip->cpi.num_stream_pid; ++i) {
         const CLPI_EP_MAP_ENTRY& entry = pClip->cpi.entry[i];
         bUsable = entry.num_ep_coarse > 0 && entry.num_ep_fine > 0 && entry.coarse && entry.fine;
+    }
+    if (bUsable) {
+        // The first stream's map, as libbluray uses it.
+        const CLPI_EP_MAP_ENTRY& entry = pClip->cpi.entry[0];
+        bool bStartFound = false;
+        for (int c = 0; c < entry.num_ep_coarse; ++c) {
+            const CLPI_EP_COARSE& coarse = entry.coarse[c];
+            const int nLast =
+                c + 1 < entry.num_ep_coarse ? entry.coarse[c + 1].ref_ep_fine_id : entry.num_ep_fine;
+            for (int f = std::max(0, coarse.ref_ep_fine_id); f < nLast && f < entry.num_ep_fine; ++f) {
+                const CLPI_EP_FINE& fine = entry.fine[f];
+                const uint64_t nPts = ((static_cast<uint64_t>(coarse.pts_ep & ~0x01) << 19) +
+                                       (static_cast<uint64_t>(fine.pts_ep) << 9));
+                const uint64_t nPacket =
+                    (coarse.spn_ep & ~uint64_t(0x1FFFF)) + static_cast<uint64_t>(fine.spn_ep);
+                if (nPts <= nIn) {
+                    pRange->nFromPacket = nPacket;
+                    pRange->nLeadUs = ticksToUs(nIn - nPts);
+                    bStartFound = true;
+                } else if (nPts >= nOut && pRange->nToPacket == 0 && nPacket > pRange->nFromPacket) {
+                    pRange->nToPacket = nPacket;
+                }
+            }
+        }
+        if (!bStartFound) {
+            pRange->nFromPacket = 0;
+            pRange->nLeadUs = 0;
+        }
+        if (pRange->nToPacket != 0 && pRange->nToPacket <= pRange->nFromPacket)
+            pRange->nToPacket = 0;
     }
     bd_free_clpi(pClip);
     return bUsable;
@@ -284,8 +324,22 @@ bool Disc::selectTitle(int nIndex)
 {
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_listTitles.size())
         return false;
+    clearSelection();
+    if (m_bBDAV ? selectBdav(nIndex) : selectBdmv(nIndex))
+        return true;
+    clearSelection();
+    return false;
+}
+
+void Disc::clearSelection()
+{
     m_listSegments.clear();
-    return m_bBDAV ? selectBdav(nIndex) : selectBdmv(nIndex);
+    m_listClips.clear();
+    m_listClipOffsets.clear();
+    m_listClipStarts.clear();
+    m_nTitleSize = 0;
+    m_nClip = 0;
+    m_nPos = 0;
 }
 
 bool Disc::selectBdmv(int nIndex)
@@ -296,63 +350,130 @@ bool Disc::selectBdmv(int nIndex)
     BLURAY_TITLE_INFO* pInfo = bd_get_title_info(m_pPlay, nBdTitle, 0);
     if (!pInfo)
         return false;
-    for (uint32_t i = 0; i < pInfo->clip_count; ++i) {
-        if (!hasUsableEpMap(m_pPlay, i)) {
-            bd_free_title_info(pInfo);
-            return false;
-        }
-    }
-    const uint64_t nSize = bd_get_title_size(m_pPlay);
-    for (uint32_t i = 0; i < pInfo->clip_count && pInfo->clips; ++i) {
+    // libbluray's own reading moves the position it reports (it rewinds a
+    // seek over table packets on the next read), so the title's bytes are
+    // read here, clip by clip, from the key frame at or before each play
+    // item's IN time to the first one at or after its OUT time.
+    bool bUsable = pInfo->clip_count > 0 && pInfo->clips;
+    for (uint32_t i = 0; bUsable && i < pInfo->clip_count; ++i) {
         const BLURAY_CLIP_INFO& clip = pInfo->clips[i];
-        const int64_t nStart = bd_seek_playitem(m_pPlay, i);
-        if (nStart < 0 || static_cast<uint64_t>(nStart) > nSize ||
-            (!m_listSegments.empty() && static_cast<uint64_t>(nStart) < m_listSegments.back().nStart))
+        ClipRange range;
+        if (!clipRange(m_pPlay, i, clip.in_time, clip.out_time, &range)) {
+            bUsable = false;
             break;
+        }
         Segment segment;
-        segment.nStart = static_cast<uint64_t>(nStart);
         segment.nTimeUs = ticksToUs(clip.start_time);
         segment.nLengthUs = clip.out_time > clip.in_time ? ticksToUs(clip.out_time - clip.in_time) : 0;
-        if (!m_listSegments.empty())
-            m_listSegments.back().nEnd = segment.nStart;
-        m_listSegments.push_back(segment);
+        segment.nLeadUs = range.nLeadUs;
+        const std::string strName =
+            std::string(clip.clip_id, strnlen(clip.clip_id, sizeof clip.clip_id)) + ".m2ts";
+        bUsable = addClip("BDMV/STREAM/" + strName, range.nFromPacket * 192, range.nToPacket * 192, segment);
     }
     bd_free_title_info(pInfo);
-    if (m_listSegments.empty())
-        return false;
-    m_listSegments.front().nStart = 0;
-    m_listSegments.back().nEnd = nSize;
-    return bd_seek(m_pPlay, 0) >= 0;
+    return bUsable && positionClip(0, 0);
 }
 
 bool Disc::selectBdav(int nIndex)
 {
-    m_listClips.clear();
-    m_listClipStarts.clear();
-    m_nTitleSize = 0;
-    m_nClip = 0;
-    m_nPos = 0;
     const TitleInfo& title = m_listTitles[static_cast<size_t>(nIndex)];
     int64_t nTimeUs = 0;
     for (size_t i = 0; i < title.listClips.size(); ++i) {
-        std::unique_ptr<ReaderFile> pFile(new (std::nothrow) ReaderFile());
-        if (!pFile || !pFile->open(m_pfnOpen, m_strRoot + "BDAV/STREAM/" + title.listClips[i]))
-            return false;
-        const int64_t nSize = pFile->size();
-        if (nSize < 0)
-            return false;
         Segment segment;
-        segment.nStart = m_nTitleSize;
-        segment.nEnd = m_nTitleSize + static_cast<uint64_t>(nSize);
         segment.nTimeUs = nTimeUs;
         segment.nLengthUs = i < title.listClipUs.size() ? title.listClipUs[i] : 0;
         nTimeUs += segment.nLengthUs;
-        m_listSegments.push_back(segment);
-        m_listClipStarts.push_back(m_nTitleSize);
-        m_nTitleSize += static_cast<uint64_t>(nSize);
-        m_listClips.push_back(std::move(pFile));
+        if (!addClip("BDAV/STREAM/" + title.listClips[i], 0, 0, segment))
+            return false;
     }
-    return !m_listClips.empty() && m_listClips.front()->seek(0, M2TS_SEEK_SET) == 0;
+    return !m_listClips.empty() && positionClip(0, 0);
+}
+
+bool Disc::addClip(const std::string& strFile, uint64_t nFrom, uint64_t nTo, Segment segment)
+{
+    std::unique_ptr<ReaderFile> pFile(new (std::nothrow) ReaderFile());
+    if (!pFile || !pFile->open(m_pfnOpen, m_strRoot + strFile))
+        return false;
+    const int64_t nSize = pFile->size();
+    if (nSize <= 0)
+        return false;
+    const uint64_t nFileEnd = static_cast<uint64_t>(nSize);
+    if (nTo == 0 || nTo > nFileEnd)
+        nTo = nFileEnd;
+    // A clip with nothing of it on the disc cannot be played.
+    if (nFrom >= nTo)
+        return false;
+    // The tables (PAT, PMT, PCR) just before the key frame come along, or
+    // the demuxer would not know the key frame's stream yet.
+    if (nFrom >= 192) {
+        uint8_t buffer[32 * 192];
+        const uint64_t nWindow = std::min<uint64_t>(nFrom / 192, 32) * 192;
+        const int64_t nAt = static_cast<int64_t>(nFrom - nWindow);
+        if (pFile->seek(nAt, M2TS_SEEK_SET) == nAt &&
+            pFile->read(buffer, static_cast<int>(nWindow)) == static_cast<int>(nWindow)) {
+            uint64_t nBack = nWindow;
+            while (nBack >= 192 && buffer[nBack - 192 + 4] == 0x47 &&
+                   (((buffer[nBack - 192 + 5] & 0x1F) << 8) | buffer[nBack - 192 + 6]) <= 0x1001)
+                nBack -= 192;
+            nFrom -= nWindow - nBack;
+        }
+    }
+    segment.nStart = m_nTitleSize;
+    segment.nEnd = m_nTitleSize + (nTo - nFrom);
+    m_listSegments.push_back(segment);
+    m_listClipStarts.push_back(m_nTitleSize);
+    m_listClipOffsets.push_back(nFrom);
+    m_nTitleSize = segment.nEnd;
+    m_listClips.push_back(std::move(pFile));
+    return true;
+}
+
+bool Disc::positionClip(size_t nClip, uint64_t nOffset)
+{
+    const int64_t nAt = static_cast<int64_t>(m_listClipOffsets[nClip] + nOffset);
+    if (m_listClips[nClip]->seek(nAt, M2TS_SEEK_SET) != nAt)
+        return false;
+    m_nClip = nClip;
+    m_nPos = m_listClipStarts[nClip] + nOffset;
+    return true;
+}
+
+bool Disc::titleStarts(int nIndex)
+{
+    if (!selectTitle(nIndex))
+        return false;
+    // Its first packets must be there and be transport stream packets; a
+    // few tries only, so that a dead file does not count as a dead disc.
+    uint8_t buffer[32 * 192];
+    for (int nTry = 0; nTry < 3; ++nTry) {
+        const int nRead = m_listClips.front()->read(buffer, static_cast<int>(sizeof buffer));
+        if (nRead >= 192)
+            return buffer[4] == 0x47;
+        if (m_listClips.front()->atEnd())
+            return false;
+    }
+    return false;
+}
+
+std::vector<std::string> Disc::dropUnplayableTitles()
+{
+    std::vector<std::string> listSkipped;
+    std::vector<TitleInfo> listKept;
+    int nMain = 0;
+    for (size_t i = 0; i < m_listTitles.size(); ++i) {
+        if (!titleStarts(static_cast<int>(i))) {
+            listSkipped.push_back(m_listTitles[i].strName);
+            continue;
+        }
+        if (static_cast<int>(i) == m_nMainTitle)
+            nMain = static_cast<int>(listKept.size());
+        listKept.push_back(m_listTitles[i]);
+    }
+    // Without its main title the disc starts with the first that plays.
+    m_listTitles = std::move(listKept);
+    m_nMainTitle = nMain;
+    clearSelection();
+    return listSkipped;
 }
 
 int Disc::readRetrying(ReaderFile& file, uint8_t* pBuffer, int nSize)
@@ -376,8 +497,6 @@ int Disc::read(uint8_t* pBuffer, int nSize)
 {
     if (m_bGaveUp)
         return -1;
-    if (!m_bBDAV)
-        return bd_read(m_pPlay, pBuffer, nSize);
     // Each clip is read up to its known end and no further: a read at the
     // end would count as a failed one.
     while (m_nClip < m_listClips.size()) {
@@ -393,7 +512,9 @@ int Disc::read(uint8_t* pBuffer, int nSize)
             // Shorter than it was when the title was selected.
             m_nPos = nClipEnd;
         }
-        if (++m_nClip < m_listClips.size() && m_listClips[m_nClip]->seek(0, M2TS_SEEK_SET) != 0)
+        if (m_nClip + 1 >= m_listClips.size())
+            break;
+        if (!positionClip(m_nClip + 1, 0))
             return -1;
     }
     return 0;
@@ -401,29 +522,22 @@ int Disc::read(uint8_t* pBuffer, int nSize)
 
 bool Disc::seek(uint64_t nPos)
 {
-    if (!m_bBDAV)
-        return bd_seek(m_pPlay, nPos) >= 0;
     if (nPos > m_nTitleSize || m_listClips.empty())
         return false;
     size_t nClip = static_cast<size_t>(
         std::upper_bound(m_listClipStarts.begin(), m_listClipStarts.end(), nPos) - m_listClipStarts.begin());
     nClip = nClip == 0 ? 0 : nClip - 1;
-    const int64_t nOffset = static_cast<int64_t>(nPos - m_listClipStarts[nClip]);
-    if (m_listClips[nClip]->seek(nOffset, M2TS_SEEK_SET) != nOffset)
-        return false;
-    m_nClip = nClip;
-    m_nPos = nPos;
-    return true;
+    return positionClip(nClip, nPos - m_listClipStarts[nClip]);
 }
 
 uint64_t Disc::tell() const
 {
-    return m_bBDAV ? m_nPos : bd_tell(m_pPlay);
+    return m_nPos;
 }
 
 uint64_t Disc::size() const
 {
-    return m_bBDAV ? m_nTitleSize : bd_get_title_size(m_pPlay);
+    return m_nTitleSize;
 }
 
 } // namespace kvbd

@@ -1,10 +1,11 @@
 #pragma once
 
 // One disc as the module plays it: its titles and the byte stream of the
-// selected title. BDMV discs are navigated by libbluray, whose navigation
-// files come from a libbluray instance of their own and whose stream files
-// come only from the m2ts reader; BDAV recordings are parsed here and their
-// clips read in turn through the reader.
+// selected title. BDMV discs are navigated by libbluray (navigation files
+// from a libbluray instance of their own): it gives the titles, their play
+// items and the clips' key frame maps. BDAV recordings are parsed here. In
+// both layouts the title's bytes are its clips' bytes, read in turn through
+// the m2ts reader only, so that a seek lands exactly where it is asked.
 
 #include "KvbdReader.h"
 #include "KvbdTitles.h"
@@ -34,6 +35,10 @@ public:
     const std::vector<TitleInfo>& titles() const { return m_listTitles; }
     int mainTitle() const { return m_nMainTitle; }
 
+    // Leaves out the titles whose first packets cannot be read; the main
+    // title becomes the first left when it is one of them. The names of the
+    // titles left out.
+    std::vector<std::string> dropUnplayableTitles();
     // Selects a title and finds its segments (one per clip played).
     bool selectTitle(int nIndex);
     const std::vector<Segment>& segments() const { return m_listSegments; }
@@ -55,8 +60,14 @@ public:
 private:
     bool openBdmv(std::string* pstrWhy);
     bool openBdav(std::string* pstrWhy);
+    bool titleStarts(int nIndex);
+    void clearSelection();
     bool selectBdmv(int nIndex);
     bool selectBdav(int nIndex);
+    // Adds a clip of the selected title: file bytes [nFrom, nTo), nTo 0
+    // meaning the file's end.
+    bool addClip(const std::string& strFile, uint64_t nFrom, uint64_t nTo, Segment segment);
+    bool positionClip(size_t nClip, uint64_t nOffset);
 
     std::string m_strRoot;
     bool m_bBDAV = false;
@@ -69,9 +80,11 @@ private:
     int m_nFailedReads = 0;
     bool m_bGaveUp = false;
 
-    // BDAV: the clips of the selected title, their start offsets and the
-    // read position.
+    // The clips of the selected title, read through the reader: their files,
+    // where their bytes start in the file and in the title, and the read
+    // position in the title.
     std::vector<std::unique_ptr<ReaderFile>> m_listClips;
+    std::vector<uint64_t> m_listClipOffsets;
     std::vector<uint64_t> m_listClipStarts;
     uint64_t m_nTitleSize = 0;
     size_t m_nClip = 0;

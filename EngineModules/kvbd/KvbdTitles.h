@@ -31,6 +31,9 @@ struct Segment
     uint64_t nEnd = 0;
     int64_t nTimeUs = 0;
     int64_t nLengthUs = 0;
+    // The clip's bytes start at the key frame at or before the playlist's IN
+    // time: what plays before the IN time, in microseconds.
+    int64_t nLeadUs = 0;
 };
 
 // Index of the segment that plays at nUs: the last one starting at or

@@ -15,7 +15,9 @@
 #include <vlc_input.h>
 #include <vlc_plugin.h>
 #include <vlc_stream.h>
+#include <vlc_url.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -49,12 +51,24 @@ struct demux_sys_t
     int nTitle = -1;
     int nSegment = 0;
     int64_t nPtsDelay = 0;
+    // After a seek: its target, reported until the demuxer's time reaches
+    // it (the demuxer lands a little before it, and the frames before the
+    // target are not shown); -1 otherwise.
+    int64_t nSeekTargetUs = -1;
+    // A time seek (in the current clip's time) that waits for the clip's
+    // new TS demuxer to know its clock; -1 when none.
+    int64_t nPendingUs = -1;
+    bool bPendingPrecise = true;
+    int nPendingTries = 0;
     input_title_t** ppTitles = nullptr;
     int nTitles = 0;
 };
 // clang-format on
 
 namespace {
+
+// Demux steps a new TS demuxer gets to find its clock for a seek.
+constexpr int kMaxPendingTries = 500;
 
 demux_sys_t* sysOf(demux_t* pDemux)
 {
@@ -164,6 +178,8 @@ bool startTitle(demux_t* pDemux, int nTitle)
     demux_sys_t* pSys = sysOf(pDemux);
     deleteTs(pSys);
     pSys->nTitle = -1;
+    pSys->nSeekTargetUs = -1;
+    pSys->nPendingUs = -1;
     if (!pSys->disc.selectTitle(nTitle)) {
         msg_Err(pDemux, "title %d cannot be played", nTitle);
         return false;
@@ -194,9 +210,17 @@ int64_t playedTime(demux_sys_t* pSys)
     int64_t nTime = 0;
     if (!pSys->pTs || demux_Control(pSys->pTs, DEMUX_GET_TIME, &nTime) != VLC_SUCCESS || nTime < 0)
         nTime = 0;
+    // The clip's bytes start at a key frame before its IN time.
+    nTime = std::max<int64_t>(0, nTime - pSegment->nLeadUs);
     if (pSegment->nLengthUs > 0 && nTime > pSegment->nLengthUs)
         nTime = pSegment->nLengthUs;
-    return pSegment->nTimeUs + nTime;
+    const int64_t nPlayed = pSegment->nTimeUs + nTime;
+    if (pSys->nSeekTargetUs >= 0) {
+        if (nPlayed < pSys->nSeekTargetUs)
+            return pSys->nSeekTargetUs;
+        pSys->nSeekTargetUs = -1;
+    }
+    return nPlayed;
 }
 
 int64_t titleLength(demux_sys_t* pSys)
@@ -225,10 +249,42 @@ void followChapter(demux_t* pDemux)
     }
 }
 
+void setChapterAt(demux_t* pDemux, int64_t nTime)
+{
+    const kvbd::TitleInfo* pTitle = currentTitle(sysOf(pDemux));
+    if (!pTitle)
+        return;
+    const int nChapter = kvbd::chapterAt(pTitle->listChapterUs, nTime);
+    if (nChapter >= 0 && nChapter != pDemux->info.i_seekpoint) {
+        pDemux->info.i_seekpoint = nChapter;
+        pDemux->info.i_update |= INPUT_UPDATE_SEEKPOINT;
+    }
+}
+
+// A time seek inside a clip whose TS demuxer has just been started: it
+// knows no clock yet and refuses time seeks until it has read one.
+bool applyPendingSeek(demux_t* pDemux)
+{
+    demux_sys_t* pSys = sysOf(pDemux);
+    if (pSys->nPendingUs < 0 || !pSys->pTs)
+        return false;
+    if (demux_Control(pSys->pTs, DEMUX_SET_TIME, pSys->nPendingUs, pSys->bPendingPrecise) == VLC_SUCCESS) {
+        pSys->nPendingUs = -1;
+        es_out_Control(pDemux->out, ES_OUT_RESET_PCR);
+        return true;
+    }
+    if (++pSys->nPendingTries >= kMaxPendingTries) {
+        msg_Warn(pDemux, "seek inside clip %d given up", pSys->nSegment);
+        pSys->nPendingUs = -1;
+        pSys->nSeekTargetUs = -1;
+    }
+    return false;
+}
+
 int seekTime(demux_t* pDemux, int64_t nTime, bool bPrecise)
 {
     demux_sys_t* pSys = sysOf(pDemux);
-    if (pSys->nTitle < 0)
+    if (pSys->nTitle < 0 || pSys->disc.segments().empty())
         return VLC_EGENERIC;
     const int64_t nLength = titleLength(pSys);
     if (nTime < 0)
@@ -236,20 +292,29 @@ int seekTime(demux_t* pDemux, int64_t nTime, bool bPrecise)
     if (nLength > 0 && nTime > nLength)
         nTime = nLength;
     const int nSegment = kvbd::segmentAt(pSys->disc.segments(), nTime);
-    if ((nSegment != pSys->nSegment || !pSys->pTs) && !startSegment(pDemux, nSegment))
+    pSys->nPendingUs = -1;
+    const kvbd::Segment& segment = pSys->disc.segments()[static_cast<size_t>(nSegment)];
+    const int64_t nInSegment = std::max<int64_t>(0, nTime - segment.nTimeUs) + segment.nLeadUs;
+    // The start of a clip is where a new demuxer starts (the TS demuxer's
+    // own seek there reports the time of its first PCR, not 0).
+    const bool bNewDemuxer = nSegment != pSys->nSegment || !pSys->pTs || nInSegment <= segment.nLeadUs;
+    if (bNewDemuxer && !startSegment(pDemux, nSegment))
         return VLC_EGENERIC;
-    const kvbd::Segment* pSegment = currentSegment(pSys);
-    const int64_t nInSegment = pSegment ? nTime - pSegment->nTimeUs : nTime;
-    const int nResult = demux_Control(pSys->pTs, DEMUX_SET_TIME, nInSegment, bPrecise);
-    const kvbd::TitleInfo* pTitle = currentTitle(pSys);
-    if (nResult == VLC_SUCCESS && pTitle) {
-        const int nChapter = kvbd::chapterAt(pTitle->listChapterUs, nTime);
-        if (nChapter >= 0 && nChapter != pDemux->info.i_seekpoint) {
-            pDemux->info.i_seekpoint = nChapter;
-            pDemux->info.i_update |= INPUT_UPDATE_SEEKPOINT;
+    if (bNewDemuxer) {
+        // Done once the new demuxer has read a little of its clip.
+        if (nInSegment > segment.nLeadUs) {
+            pSys->nPendingUs = nInSegment;
+            pSys->bPendingPrecise = bPrecise;
+            pSys->nPendingTries = 0;
         }
+    } else {
+        const int nResult = demux_Control(pSys->pTs, DEMUX_SET_TIME, nInSegment, bPrecise);
+        if (nResult != VLC_SUCCESS)
+            return nResult;
     }
-    return nResult;
+    pSys->nSeekTargetUs = nTime;
+    setChapterAt(pDemux, nTime);
+    return VLC_SUCCESS;
 }
 
 int demuxStep(demux_t* pDemux)
@@ -262,11 +327,15 @@ int demuxStep(demux_t* pDemux)
         msg_Err(pDemux, "the disc cannot be read (%d failed reads in a row)", kvbd::Disc::kMaxFailedReads);
         return VLC_DEMUXER_EGENERIC;
     }
+    if (nResult == VLC_DEMUXER_SUCCESS && applyPendingSeek(pDemux))
+        return VLC_DEMUXER_SUCCESS;
     if (nResult != VLC_DEMUXER_SUCCESS) {
         // The next clip of the title, if any, on a TS demuxer of its own.
         const int nNext = pSys->nSegment + 1;
         if (static_cast<size_t>(nNext) >= pSys->disc.segments().size())
             return VLC_DEMUXER_EOF;
+        pSys->nSeekTargetUs = -1;
+        pSys->nPendingUs = -1;
         if (!startSegment(pDemux, nNext))
             return pSys->disc.readerGaveUp() ? VLC_DEMUXER_EGENERIC : VLC_DEMUXER_EOF;
     }
@@ -419,12 +488,33 @@ int openModule(vlc_object_t* pObject)
         return VLC_EGENERIC;
     }
 
-    demux_sys_t* pSys = new (std::nothrow) demux_sys_t();
-    if (!pSys)
+    // The location is the address's path part, still percent-encoded (the
+    // player encodes it); one that is not valid encoding is taken as it is.
+    char* strRoot = vlc_uri_decode_duplicate(pDemux->psz_location);
+    if (!strRoot)
+        strRoot = strdup(pDemux->psz_location);
+    if (!strRoot)
         return VLC_ENOMEM;
+    demux_sys_t* pSys = new (std::nothrow) demux_sys_t();
+    if (!pSys) {
+        free(strRoot);
+        return VLC_ENOMEM;
+    }
     pDemux->p_sys = pSys;
-    if (!pSys->disc.open(pDemux->psz_location, bBDAV, pfnOpen, &strWhy)) {
-        msg_Err(pDemux, "%s: %s", pDemux->psz_location, strWhy.c_str());
+    const bool bOpened = pSys->disc.open(strRoot, bBDAV, pfnOpen, &strWhy);
+    if (!bOpened)
+        msg_Err(pDemux, "%s: %s", strRoot, strWhy.c_str());
+    free(strRoot);
+    if (!bOpened) {
+        freeSys(pSys);
+        pDemux->p_sys = nullptr;
+        return VLC_EGENERIC;
+    }
+    // A title that cannot start is not offered; the disc plays what can.
+    for (const std::string& strSkipped : pSys->disc.dropUnplayableTitles())
+        msg_Warn(pDemux, "title %s skipped: it cannot be played", strSkipped.c_str());
+    if (pSys->disc.titles().empty()) {
+        msg_Err(pDemux, "no title of the disc can be played");
         freeSys(pSys);
         pDemux->p_sys = nullptr;
         return VLC_EGENERIC;

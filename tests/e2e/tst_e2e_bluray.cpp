@@ -1,6 +1,7 @@
 // A Blu-ray folder given on the command line: the player opens it through
 // the disc library and plays its main title with the seek bar over that
-// title's length and the disc's titles and chapters in the menus.
+// title's length and the disc's titles and chapters in the menus; a folder
+// whose name holds blanks, "+", brackets and non-ASCII letters plays too.
 #include "BluRayMedia.h"
 #include "E2eSupport.h"
 #include "testenv.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -26,10 +28,12 @@ class TestE2eBluray : public QObject
 private slots:
     void initTestCase();
     void folderFromTheCommandLinePlaysItsMainTitle();
+    void folderWithBlanksAndNonAscii();
     void cleanupTestCase();
 
 private:
     rhtest::PlayerProcess m_player;
+    QTemporaryDir m_dirWork;
 };
 
 void TestE2eBluray::initTestCase()
@@ -66,6 +70,24 @@ void TestE2eBluray::folderFromTheCommandLinePlaysItsMainTitle()
         arrChapters = m_player.showMenu(inWindow("menuCharter")).value("entries").toArray();
         return arrChapters.size() == 3;
     }));
+}
+
+void TestE2eBluray::folderWithBlanksAndNonAscii()
+{
+    // One player at a time: a second one would hand its folder over.
+    if (m_player.process().state() != QProcess::NotRunning)
+        QVERIFY(m_player.quit(e2e::kQuitTimeoutMs));
+    QVERIFY(m_dirWork.isValid());
+    const QString strRoot = m_dirWork.filePath(QStringLiteral("My Disc+1 (\u00fc)"));
+    QVERIFY(rhtest::BluRayMedia::makeBluRayFolder(strRoot, QStringLiteral("bdmv")));
+    // A player of its own; ended by its destructor, pass or fail.
+    rhtest::PlayerProcess player;
+    QVERIFY(player.start({strRoot}, e2e::kStartTimeoutMs));
+    QVERIFY2(e2e::waitForState(player, {PlayerState::Started}), qPrintable(e2e::engineLog(player).text()));
+    QVERIFY(e2e::waitUntil([&] { return e2e::engineLog(player).fTime >= 1.0; }));
+    QCOMPARE(e2e::engineLog(player).nErrors, 0);
+    QVERIFY(player.quit(e2e::kQuitTimeoutMs));
+    QCOMPARE(player.exitCode(), 0);
 }
 
 void TestE2eBluray::cleanupTestCase()

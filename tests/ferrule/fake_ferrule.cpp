@@ -1,9 +1,14 @@
-// Stand-ins for a broken disc library, one per FAKE_MODE.
+// Stand-ins for a broken disc library, one per FAKE_MODE: 0 without
+// create_bdlib, 1 without a table, 2 with a table whose file check refuses,
+// 3 as 2 with the information functions, which hand out numbered buffers
+// and tell when each is read and freed.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
-#if FAKE_MODE == 2
+#if FAKE_MODE >= 2
 namespace {
 
 int g_nDisc = 0;
@@ -44,6 +49,39 @@ Entry g_table[24];
 } // namespace
 #else
 using Entry = void (*)();
+#endif
+
+#if FAKE_MODE == 3
+namespace {
+int g_nBuffers = 0;
+}
+
+FAKE_EXPORT void* BDDiscOpen(const char*)
+{
+    return &g_nDisc;
+}
+FAKE_EXPORT void BDDiscClose(void*)
+{
+    std::printf("fake: close info disc\n");
+}
+// Every read hands out a buffer, also a failed one: the caller frees it.
+FAKE_EXPORT int BDReadFile(void*, const char* strPath, void** ppData)
+{
+    int* pBuffer = static_cast<int*>(std::malloc(sizeof(int)));
+    *pBuffer = ++g_nBuffers;
+    *ppData = pBuffer;
+    const bool bFound = std::strstr(strPath, "index.bdmv") != nullptr;
+    std::printf("fake: read %d %s\n", *pBuffer, bFound ? "found" : "missing");
+    return bFound ? int(sizeof(int)) : -1;
+}
+FAKE_EXPORT void BDFreeData(void* pData)
+{
+    if (pData)
+        std::printf("fake: free %d\n", *static_cast<int*>(pData));
+    else
+        std::printf("fake: free null\n");
+    std::free(pData);
+}
 #endif
 
 #if FAKE_MODE == 0

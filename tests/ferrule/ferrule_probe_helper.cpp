@@ -34,15 +34,16 @@ int main(int argc, char** argv)
     const bool bInfoOpen = first.openDisc(strRoot);
     const qint64 nSize = first.fileSize(QStringLiteral("/BDMV/index.bdmv"));
     const bool bReadFile = first.readFile(QStringLiteral("/BDMV/index.bdmv"), baData);
+    const bool bReadMissing = first.readFile(QStringLiteral("/BDMV/missing.bdmv"), baData);
     const bool bListDir = first.listDir(QStringLiteral("/BDMV"), listDirs, listFiles);
     first.driveInfo("0");
     QFFBDInfoWrapper second;
     const bool bSecondOpen = second.openDisc(strRoot);
 
     std::printf("load=%d open=%d isOpen=%d file=%d read=%d eof=%d reload=%d info=%d size=%lld readFile=%d "
-                "listDir=%d info2=%d\n",
+                "readMissing=%d listDir=%d info2=%d\n",
                 bLoad, bOpen, bIsOpen, pFile != nullptr, nRead, bEof, bReload, bInfoOpen,
-                static_cast<long long>(nSize), bReadFile, bListDir, bSecondOpen);
+                static_cast<long long>(nSize), bReadFile, bReadMissing, bListDir, bSecondOpen);
     std::fflush(stdout);
     SetLogfile("");
     return 0;

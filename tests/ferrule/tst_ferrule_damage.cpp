@@ -122,11 +122,11 @@ void TestFerruleDamage::damagedNavigationFiles()
             }
         }
 
-        // A recorder index that lost its type indicator is no recorder disc.
-        const bool bBdavMarked = damage.baContent.startsWith("BDAV");
+        // A recorder folder's streams play whatever its index says (the
+        // module then lists the playlist or stream files).
         const bool bOpen = session.open(strDisc);
-        if (damage.strFile == QLatin1String("BDAV/info.bdav"))
-            QVERIFY2(bOpen == (bBdavMarked && damage.baContent.size() >= 8), baWhat.constData());
+        if (strKind == QLatin1String("bdav"))
+            QVERIFY2(bOpen, baWhat.constData());
         if (bOpen) {
             ++nOpened;
             void* pFile = session.openFile(strStreamName);

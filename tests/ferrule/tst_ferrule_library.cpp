@@ -26,7 +26,7 @@ void TestFerruleLibrary::brokenLibraries_data()
     QTest::addColumn<QStringList>("listOutput"); // what the stand-in library printed
     const QString strNothing =
         QStringLiteral("load=0 open=0 isOpen=0 file=0 read=-1 eof=1 reload=0 info=0 size=-1 "
-                       "readFile=0 listDir=0 info2=0");
+                       "readFile=0 readMissing=0 listDir=0 info2=0");
     QTest::newRow("missing") << "missing" << strNothing
                              << QStringList{"load()faild ", "Ferrule", "load()faild "} << QStringList();
     QTest::newRow("no create_bdlib") << "nocreate" << strNothing
@@ -39,16 +39,27 @@ void TestFerruleLibrary::brokenLibraries_data()
     QTest::newRow("init fails")
         << "initfail"
         << "load=1 open=0 isOpen=0 file=0 read=-1 eof=1 reload=1 info=0 size=-1 readFile=0 "
-           "listDir=0 info2=0"
+           "readMissing=0 listDir=0 info2=0"
         << QStringList{"aacs_init fail %1 -3"}
         << QStringList{"fake: flag 1", "fake: close disc", "fake: free table", "fake: flag 1",
                        "fake: free table"};
     QTest::newRow("check refuses") << "refusing"
                                    << "load=1 open=1 isOpen=1 file=0 read=-1 eof=1 reload=1 info=0 size=-1 "
-                                      "readFile=0 listDir=0 info2=0"
+                                      "readFile=0 readMissing=0 listDir=0 info2=0"
                                    << QStringList()
                                    << QStringList{"fake: flag 1",     "fake: close file", "fake: close disc",
                                                   "fake: free table", "fake: flag 1",     "fake: free table"};
+    // Every buffer a read hands out is given back, whether the read
+    // succeeded or not.
+    QTest::newRow("information buffers")
+        << "infodata"
+        << "load=1 open=1 isOpen=1 file=0 read=-1 eof=1 reload=1 info=1 size=-1 readFile=1 "
+           "readMissing=0 listDir=0 info2=1"
+        << QStringList()
+        << QStringList{"fake: flag 1",          "fake: close file",      "fake: close disc",
+                       "fake: free table",      "fake: flag 1",          "fake: read 1 found",
+                       "fake: free 1",          "fake: read 2 missing",  "fake: free 2",
+                       "fake: close info disc", "fake: close info disc", "fake: free table"};
 }
 
 void TestFerruleLibrary::brokenLibraries()

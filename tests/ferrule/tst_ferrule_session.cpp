@@ -70,6 +70,8 @@ private slots:
     void brokenStreams();
     void discsThatDoNotOpen_data();
     void discsThatDoNotOpen();
+    void bdavFoldersWithoutAUsableIndex_data();
+    void bdavFoldersWithoutAUsableIndex();
     void withoutTableOrFile();
     void reopenAndReload();
     void fileOutlivesItsDisc_data();
@@ -298,8 +300,8 @@ void TestFerruleSession::discsThatDoNotOpen_data()
     QTest::newRow("garbage image") << "garbage-iso" << QByteArray("aacs_open fail");
     QTest::newRow("encrypted, no AACS library") << "aacs" << QByteArray("aacs_init fail %1 -2");
     QTest::newRow("BDMV without streams") << "no-stream" << QByteArray("aacs_init fail %1 -4");
-    QTest::newRow("BDAV garbage index") << "bdav-garbage" << QByteArray("aacs_init fail %1 -1");
     QTest::newRow("BDAV without streams") << "bdav-no-stream" << QByteArray("aacs_init fail %1 -4");
+    QTest::newRow("BDAV without stream files") << "bdav-empty-stream" << QByteArray("aacs_init fail %1 -4");
 }
 
 void TestFerruleSession::discsThatDoNotOpen()
@@ -323,10 +325,12 @@ void TestFerruleSession::discsThatDoNotOpen()
         QVERIFY(writeBytes(strRoot + QStringLiteral("/AACS/Unit_Key_RO.inf"), QByteArray(64, '\x01')));
     } else if (strSetup == QLatin1String("no-stream")) {
         QVERIFY(QDir(strRoot + QStringLiteral("/BDMV/STREAM")).removeRecursively());
-    } else if (strSetup == QLatin1String("bdav-garbage")) {
-        QVERIFY(writeBytes(strRoot + QStringLiteral("/BDAV/info.bdav"), "MPLS0200 not a recorder index"));
     } else if (strSetup == QLatin1String("bdav-no-stream")) {
         QVERIFY(QDir(strRoot + QStringLiteral("/BDAV/STREAM")).removeRecursively());
+    } else if (strSetup == QLatin1String("bdav-empty-stream")) {
+        QVERIFY(QDir(strRoot + QStringLiteral("/BDAV/STREAM")).removeRecursively());
+        QVERIFY(QDir().mkpath(strRoot + QStringLiteral("/BDAV/STREAM")));
+        QVERIFY(writeBytes(strRoot + QStringLiteral("/BDAV/STREAM/notes.txt"), "not a stream"));
     }
 
     LibBDComm session;
@@ -340,6 +344,35 @@ void TestFerruleSession::discsThatDoNotOpen()
     QVERIFY2(fileBytes(m_strLog).contains(baExpected), baExpected.constData());
     session.close();
     session.unload();
+}
+
+void TestFerruleSession::bdavFoldersWithoutAUsableIndex_data()
+{
+    QTest::addColumn<QByteArray>("baIndex"); // empty: no info.bdav at all
+    QTest::newRow("no info.bdav") << QByteArray();
+    QTest::newRow("garbage info.bdav") << QByteArray("MPLS0200 not a recorder index");
+}
+
+void TestFerruleSession::bdavFoldersWithoutAUsableIndex()
+{
+    // The player's module finds the recordings from the playlist files
+    // then, and plays them: the disc library opens such a folder too.
+    QFETCH(QByteArray, baIndex);
+    QTemporaryDir dir;
+    const QString strRoot = dir.path() + QStringLiteral("/disc");
+    QVERIFY(BluRayMedia::makeBluRayFolder(strRoot, QStringLiteral("bdav")));
+    const QString strIndex = strRoot + QStringLiteral("/BDAV/info.bdav");
+    QVERIFY(baIndex.isEmpty() ? QFile::remove(strIndex) : writeBytes(strIndex, baIndex));
+    LibBDComm session;
+    QVERIFY(session.load());
+    QVERIFY(session.open(strRoot));
+    void* pFile = session.openFile(QStringLiteral("00001.m2ts"));
+    QVERIFY(pFile);
+    char packet[192];
+    QCOMPARE(session.readFile(pFile, packet, 192), 192);
+    QCOMPARE(packet[4], '\x47');
+    session.closeFile(pFile);
+    session.close();
 }
 
 void TestFerruleSession::withoutTableOrFile()

@@ -1,6 +1,7 @@
 // The Blu-ray module under stops at any moment and on damaged discs: stop
-// always returns, and a disc that cannot be played takes the engine's
-// error path (or ends) instead of crashing or hanging.
+// always returns, a disc that cannot be played takes the engine's error
+// path (or ends) instead of crashing or hanging, and a disc whose main title
+// is broken plays what it can.
 #include "KvbdTestUtil.h"
 #include "testenv.h"
 
@@ -43,6 +44,8 @@ private slots:
     void stopReturnsAtAnyMoment();
     void damagedDiscs_data();
     void damagedDiscs();
+    void damagedMainTitle_data();
+    void damagedMainTitle();
 
 private:
     kvbdtest::PlayerFixture* m_pFixture = nullptr;
@@ -173,6 +176,79 @@ void TestKvbdFaults::damagedDiscs()
     timer.start();
     pPlayer->stop();
     QVERIFY(timer.elapsed() < kHangMs);
+}
+
+void TestKvbdFaults::damagedMainTitle_data()
+{
+    // The main title 00000.mpls plays clips 00000 and 00001, 00001.mpls clip
+    // 00001 (4 s), 00002.mpls clip 00000 from 1 to 5 s.
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("nTitles");    // what is left to offer
+    QTest::addColumn<qint64>("nLength"); // ms, of the title that plays
+    QTest::newRow("clip information missing") << QStringLiteral("noclpi") << 1 << qint64(4000);
+    QTest::newRow("stream file missing") << QStringLiteral("nom2ts") << 1 << qint64(4000);
+    QTest::newRow("stream file empty") << QStringLiteral("emptym2ts") << 1 << qint64(4000);
+    QTest::newRow("stream file unreadable") << QStringLiteral("unreadablem2ts") << 1 << qint64(4000);
+    QTest::newRow("stream file not a transport stream") << QStringLiteral("garbagem2ts") << 1 << qint64(4000);
+    QTest::newRow("playlist names a missing clip") << QStringLiteral("missingclip") << 2 << qint64(4000);
+    // The clip's packets are there: all of it plays.
+    QTest::newRow("clip of zero source packets") << QStringLiteral("zeropackets") << 3 << qint64(10000);
+}
+
+void TestKvbdFaults::damagedMainTitle()
+{
+    // One broken title does not refuse the disc: the first title that
+    // starts plays, and only the titles that start are offered.
+    QFETCH(QString, damage);
+    QFETCH(int, nTitles);
+    QFETCH(qint64, nLength);
+    const bool bImage = damage == QLatin1String("shortiso");
+    const QString strRoot = m_dirWork.filePath(QStringLiteral("main-") + damage) + (bImage ? ".iso" : "/");
+    QVERIFY(rhtest::BluRayMedia::makeBluRayFolder(strRoot,
+                                                  bImage ? QStringLiteral("iso") : QStringLiteral("bdmv")));
+    const QString strBdmv = strRoot + QStringLiteral("BDMV/");
+    const QString strStream = strBdmv + QStringLiteral("STREAM/00001.m2ts");
+    bool bDamaged = false;
+    if (damage == QLatin1String("noclpi")) {
+        bDamaged = removeFile(strBdmv + QStringLiteral("CLIPINF/00001.clpi"));
+    } else if (damage == QLatin1String("nom2ts")) {
+        bDamaged = removeFile(strStream);
+    } else if (damage == QLatin1String("emptym2ts")) {
+        bDamaged = overwriteFile(strStream, QByteArray());
+    } else if (damage == QLatin1String("unreadablem2ts")) {
+        // Unreadable even for root: a folder where the file should be.
+        bDamaged = removeFile(strStream) && QDir().mkdir(strStream);
+    } else if (damage == QLatin1String("garbagem2ts")) {
+        bDamaged = overwriteFile(strStream, QByteArray(200000, '\x5a'));
+    } else if (damage == QLatin1String("zeropackets")) {
+        QFile file(strBdmv + QStringLiteral("CLIPINF/00001.clpi"));
+        bDamaged = file.open(QIODevice::ReadWrite) && file.seek(40 + 4 + 2 + 1 + 1 + 4 + 4) &&
+                   file.write(QByteArray(4, '\0')) == 4;
+    } else if (damage == QLatin1String("missingclip")) {
+        // The second play item's clip name (after "MPLS0200", the addresses
+        // and the first item) read as 00009.
+        QFile file(strBdmv + QStringLiteral("PLAYLIST/00000.mpls"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray baData = file.readAll();
+        const int nAt = baData.indexOf("00001M2TS");
+        bDamaged = nAt > 0 && file.seek(nAt) && file.write("00009") == 5;
+    }
+    QVERIFY(bDamaged);
+
+    QVlcPlayer* pPlayer = m_pFixture->player();
+    enginetest::StateLog states(pPlayer);
+    QSignalSpy spyTitles(pPlayer, &QVlcPlayer::titleInfoChanged);
+    QVERIFY(m_pFixture->openDisc(strRoot, false));
+    QVERIFY2(kvbdtest::waitUntil([&] { return states.contains(PlayerState::Started); }, 30000),
+             qPrintable(states.text()));
+    QVERIFY(kvbdtest::waitUntil([&] { return spyTitles.count() > 0; }, 10000));
+    QList<QVlcTitleInfo*> listTitles;
+    pPlayer->titleList(listTitles);
+    QCOMPARE(listTitles.size(), nTitles);
+    QVlcPlayer::releaseTitleList(listTitles);
+    QCOMPARE(libvlc_media_player_get_length(pPlayer->mediaPlayer()), libvlc_time_t(nLength));
+    QVERIFY(kvbdtest::waitUntil([&] { return kvbdtest::engineSeconds(pPlayer) > 1.0; }, 10000));
+    pPlayer->stop();
 }
 
 RH_TEST_MAIN(TestKvbdFaults)

@@ -70,6 +70,7 @@ private slots:
     void fallbacks_data();
     void fallbacks();
     void everyDamagedField();
+    void positionsOnAStart();
 
 private:
     QString copyOfDisc(const QString& strName);
@@ -227,6 +228,31 @@ void TestKvbdNav::everyDamagedField()
         file.write(baOriginal);
         file.close();
     }
+}
+
+void TestKvbdNav::positionsOnAStart()
+{
+    // A position exactly at a chapter's (or clip's) start belongs to it.
+    const std::vector<int64_t> listChapters{0, 2500000, 5000000};
+    const struct
+    {
+        int64_t nUs;
+        int nChapter;
+    } listCases[] = {{-1, 0}, {0, 0}, {2499999, 0}, {2500000, 1}, {4999999, 1}, {5000000, 2}, {9000000, 2}};
+    for (const auto& at : listCases)
+        QCOMPARE(kvbd::chapterAt(listChapters, at.nUs), at.nChapter);
+    QCOMPARE(kvbd::chapterAt({}, 0), -1);
+    std::vector<kvbd::Segment> listSegments(2);
+    listSegments[1].nTimeUs = 5000000;
+    QCOMPARE(kvbd::segmentAt(listSegments, 4999999), 0);
+    QCOMPARE(kvbd::segmentAt(listSegments, 5000000), 1);
+    // The recordings as written: a mark at a play item's IN time starts a
+    // chapter at that item's place in the recording.
+    const std::vector<kvbd::TitleInfo> listTitles = titlesOf(m_strDisc);
+    QVERIFY(!listTitles.empty());
+    QCOMPARE(listTitles.front().listChapterUs.front(), int64_t(0));
+    QCOMPARE(kvbd::chapterAt(listTitles.front().listChapterUs, listTitles.front().listChapterUs.back()),
+             int(listTitles.front().listChapterUs.size()) - 1);
 }
 
 RH_TEST_MAIN(TestKvbdNav)

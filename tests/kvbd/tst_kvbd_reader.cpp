@@ -167,6 +167,12 @@ void TestKvbdReader::failedReadCounter()
     QCOMPARE(pReader->pfnSeek(pReader, -192, M2TS_SEEK_CUR), int64_t(192));
     QVERIFY(logText().contains(QStringLiteral(" -192 1 192")));
     QCOMPARE(pReader->pfnEof(pReader), 0);
+    // Nothing read counts as a failed read.
+    QVERIFY(pReader->pfnSeek(pReader, 0, M2TS_SEEK_END) > 0);
+    QCOMPARE(pReader->pfnRead(pReader, buffer, 192), 0);
+    QCOMPARE(bdFailedReadCount(), 1);
+    QCOMPARE(storedFailures(), 1);
+    QVERIFY(logText().contains(QStringLiteral(" fail 192 0")));
     pReader->pfnClose(pReader);
     QVERIFY(logText().contains(QStringLiteral("close m2ts 0x")));
 }

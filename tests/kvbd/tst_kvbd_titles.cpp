@@ -5,7 +5,9 @@
 #include "KvbdTestUtil.h"
 #include "testenv.h"
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using kvbdtest::engineChapter;
 using kvbdtest::engineSeconds;
@@ -24,6 +26,9 @@ private slots:
     void titlesEqualLibbluray();
     void recordingsOfABdavFolder();
     void switchesAndSeeksLand();
+    void seeksLandOnLongTitles_data();
+    void seeksLandOnLongTitles();
+    void folderWithBlanksAndNonAscii();
     void preparedDiscWaitsAtItsStart_data();
     void preparedDiscWaitsAtItsStart();
 
@@ -185,7 +190,7 @@ void TestKvbdTitles::switchesAndSeeksLand()
         {"chapter 2, in the second clip", 1, 3.0, 1},
         {"chapter 3, start of the second clip", 2, 6.0, 2},
         {"time in the second clip", -1, 7.5, 2},
-        {"time back in the first clip", -1, 1.0, 0},
+        {"time back in the first clip", -1, 0.2, 0},
         {"chapter 1", 0, 0.0, 0},
     };
     for (const Step& step : listSteps) {
@@ -211,6 +216,77 @@ void TestKvbdTitles::switchesAndSeeksLand()
     QVERIFY(m_pPlayer->setChapter(1));
     QVERIFY2(landedAt(2.0, &strWhy, 800), qPrintable(QStringLiteral("title 3 chapter 2: ") + strWhy));
     QCOMPARE(engineChapter(m_pPlayer), 1);
+}
+
+void TestKvbdTitles::seeksLandOnLongTitles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("BDMV, second clip from 2 s in") << QStringLiteral("longbdmv");
+    QTest::newRow("BDAV") << QStringLiteral("longbdav");
+}
+
+void TestKvbdTitles::seeksLandOnLongTitles()
+{
+    // One title over two clips of key frames a second apart, chapters at 0,
+    // 7.4, 25.2 and 31 s (the last two in the second clip, away from its
+    // start): time and chapter seeks within and across the clips land
+    // within a key frame interval of their target, and the chapter follows.
+    QFETCH(QString, kind);
+    const QString strDisc = rhtest::BluRayMedia::disc(kind);
+    QVERIFY2(!strDisc.isEmpty(), "the disc could not be generated");
+    QVERIFY(openAndStart(strDisc + QLatin1Char('/'), kind == QLatin1String("longbdav")));
+    QList<QVlcTitleInfo*> listTitles;
+    m_pPlayer->titleList(listTitles);
+    QCOMPARE(listTitles.size(), 1);
+    QCOMPARE(listTitles.at(0)->m_listChapters.size(), 4);
+    QVlcPlayer::releaseTitleList(listTitles);
+    struct Step
+    {
+        const char* strWhat;
+        int nChapter;    // -1: a time seek to fSeconds
+        double fSeconds; // where it must land
+        int nWantedChapter;
+    };
+    const Step listSteps[] = {
+        {"time in the first clip", -1, 12.0, 1},          {"chapter 3, in the second clip", 2, 25.2, 2},
+        {"time back in the first clip", -1, 4.5, 0},      {"time in the second clip", -1, 28.0, 2},
+        {"chapter 2, back in the first clip", 1, 7.4, 1}, {"chapter 4", 3, 31.0, 3},
+    };
+    double fWorst = 0;
+    QString strWhy;
+    for (const Step& step : listSteps) {
+        if (step.nChapter >= 0)
+            QVERIFY2(m_pPlayer->setChapter(step.nChapter), step.strWhat);
+        else
+            m_pPlayer->seek(float(step.fSeconds));
+        const bool bLanded = landedAt(step.fSeconds, &strWhy);
+        qInfo("%s: %s", step.strWhat, qPrintable(strWhy));
+        fWorst = qMax(fWorst, qAbs(engineSeconds(m_pPlayer) - 1.8 - step.fSeconds));
+        QVERIFY2(bLanded, qPrintable(QString::fromLatin1(step.strWhat) + ": " + strWhy));
+        QVERIFY2(kvbdtest::waitUntil([&] { return engineChapter(m_pPlayer) == step.nWantedChapter; }, 1000),
+                 qPrintable(QStringLiteral("%1: chapter %2")
+                                .arg(QString::fromLatin1(step.strWhat))
+                                .arg(engineChapter(m_pPlayer))));
+    }
+    qInfo("largest distance from target plus the time waited: %.2f s", fWorst);
+}
+
+void TestKvbdTitles::folderWithBlanksAndNonAscii()
+{
+    // The engine's address holds the path percent-encoded.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString strRoot = dir.filePath(QStringLiteral("My Disc+1 (\u00fc)"));
+    QVERIFY(rhtest::BluRayMedia::makeBluRayFolder(strRoot, QStringLiteral("bdmv")));
+    QVERIFY(openAndStart(strRoot + QLatin1Char('/'), false));
+    QList<QVlcTitleInfo*> listTitles;
+    m_pPlayer->titleList(listTitles);
+    QCOMPARE(listTitles.size(), 3);
+    QVlcPlayer::releaseTitleList(listTitles);
+    m_pPlayer->stop();
+    QVERIFY(rhtest::BluRayMedia::makeBluRayFolder(dir.filePath(QStringLiteral("Aufnahme 50% +1 (\u00fc)")),
+                                                  QStringLiteral("bdav")));
+    QVERIFY(openAndStart(dir.filePath(QStringLiteral("Aufnahme 50% +1 (\u00fc)/")), true));
 }
 
 void TestKvbdTitles::preparedDiscWaitsAtItsStart_data()

@@ -27,7 +27,8 @@ std::atomic<int> g_nTempCounter{0};
 bool isKnownKind(const QString& strKind)
 {
     return strKind == QLatin1String("bdmv") || strKind == QLatin1String("bdav") ||
-           strKind == QLatin1String("both") || strKind == QLatin1String("iso");
+           strKind == QLatin1String("both") || strKind == QLatin1String("iso") ||
+           strKind == QLatin1String("longbdmv") || strKind == QLatin1String("longbdav");
 }
 
 bool generate(const QString& strKind, const QString& strOut)

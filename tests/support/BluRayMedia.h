@@ -21,6 +21,11 @@ namespace rhtest {
 //   "Recording 2"), listed in that order by info.bdav.
 // "both": one folder holding both layouts.
 // "iso": a UDF image (genisoimage) of a "bdmv" folder.
+// "longbdmv": BDMV folder with one title, 00010.mpls (34 s): clip 00010 whole
+//   (20 s) and clip 00011 (16 s) from 2 s in; chapters at 0, 7.4, 25.2 and
+//   31 s, the last two inside the second clip.
+// "longbdav": BDAV folder with one recording, 00010.rpls (36 s): the same
+//   two clips whole; chapters at 0, 7.4, 25.2 and 31 s.
 //
 // Each root holds "fixture.json" (the iso: the image's path + ".json"): titles
 // with durations and chapter times, clips with packet counts and sizes, and

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <libbluray/bluray.h>
 #include <libbluray/filesystem.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -294,16 +295,18 @@ bool Disc::readWhole(const std::string& strPath, void*& pData, int64_t& nSize) c
 int Disc::prepare() const
 {
     if (isPlain()) {
-        void* pData = nullptr;
-        int64_t nSize = 0;
-        const bool bRead = readWhole("BDAV/info.bdav", pData, nSize);
-        const bool bMarked = bRead && nSize >= 8 && std::memcmp(pData, "BDAV", 4) == 0;
-        std::free(pData);
-        if (!bMarked) {
-            log(2, "%s: BDAV/info.bdav missing or not a BDAV index", m_strRoot.c_str());
-            return FERRULE_E_NOT_BLURAY;
+        // The same rule as the player's module, which finds the recordings
+        // in info.bdav, else in the playlist files, else in the stream
+        // files: a recorder folder plays when it holds a stream file.
+        DirListing listing;
+        if (listDir("BDAV/STREAM", listing)) {
+            for (const std::string& strName : listing.listFiles) {
+                if (strName.size() > 5 && strcasecmp(strName.c_str() + strName.size() - 5, ".m2ts") == 0)
+                    return 0;
+            }
         }
-        return isDir("BDAV/STREAM") ? 0 : FERRULE_E_NO_STREAMS;
+        log(2, "%s: no stream file in BDAV/STREAM", m_strRoot.c_str());
+        return FERRULE_E_NO_STREAMS;
     }
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const BLURAY_DISC_INFO* pInfo = bd_get_disc_info(m_pBluray);
