@@ -18,7 +18,7 @@ PACKAGES=(
     libvlc-dev libvlccore-dev vlc-plugin-base vlc-plugin-video-output
     libbluray-dev libbluray-bin libx11-dev genisoimage python3
     qttranslations5-l10n
-    ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core openbox clang-format xdotool
+    ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core openbox clang-format xdotool playerctl
 )
 
 # Only for ./dev.sh fuzz.

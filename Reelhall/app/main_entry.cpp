@@ -14,6 +14,7 @@
 #include "app/StartupArgs.h"
 #include "handover/HandOver.h"
 #include "mainwindow/MainWindow.h"
+#include "mpris/MprisService.h"
 
 #include <QApplication>
 #include <QDir>
@@ -186,12 +187,15 @@ int main_entry(int argc, char** argv)
     MainWindow* pMainWindow = pWindow->mainWindow();
     QObject::connect(pGuard, SIGNAL(secondInstanceAsked()), pMainWindow, SLOT(onPlayFromFile()));
     QTimer::singleShot(0, pMainWindow, SLOT(onPlayFromFile()));
+    // Media keys, desktop widgets and playerctl; nothing without a session bus.
+    std::unique_ptr<MprisService> pMpris = MprisService::start(pMainWindow, pWindow.get());
 
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     pWindow->setAppEventLoopStarted();
     const int nResult = QApplication::exec();
     Log("MAIN", 1, "event loop ended with %d", nResult);
 
+    pMpris.reset();
     pQuitSignals.reset();
     NYGA::instance()->stopService();
     pGuard->release();

@@ -10,6 +10,7 @@
 #include "PlayListModelManage.h"
 #include "dialogs/AdjustDialog.h"
 #include "engine/QVlcPlayer.h"
+#include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/MediaList.h"
 #include "mainwindow/OpenFlow.h"
@@ -89,6 +90,9 @@ MainWindow::MainWindow(QWidget* pParent) : QMainWindow(pParent), ui(new Ui::Main
     // skin and the fonts.
     ui->frmMid->installEventFilter(this);
     startTimers();
+    // The keys of other players, the speed, the window title; a child that
+    // goes before the engine.
+    new KeyboardShortcuts(this);
 }
 
 MainWindow::~MainWindow()
@@ -97,6 +101,7 @@ MainWindow::~MainWindow()
     ui->frmMid->removeEventFilter(this);
     // The collaborators go before the form they work on.
     m_pOpenFlow->waitForBluRayWorker();
+    delete findChild<KeyboardShortcuts*>(QString(), Qt::FindDirectChildrenOnly);
     delete m_pOpenFlow;
     delete m_pTransport;
     delete m_pPresenter;

@@ -15,6 +15,7 @@
 #include "engine/PlayerState.h"
 #include "engine/QVlcPlayer.h"
 #include "handover/HandOver.h"
+#include "mainwindow/FolderPlaylist.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MediaSession.h"
 #include "mainwindow/PlaybackRules.h"
@@ -268,7 +269,9 @@ void OpenFlow::playNext(int nStep, bool bUser)
 {
     if (m_media.m_bDiscOpened)
         return;
-    if (m_media.m_bFromPlaylist) {
+    // The user steps through the playlist whatever opened the media; the
+    // end of a media moves on only in a playlist that is playing.
+    if (m_media.m_bFromPlaylist || bUser) {
         const QString strNext = ui->frmPlayList->getNextPlayPath(nStep, bUser);
         if (!strNext.isEmpty()) {
             openPlaylistByName(strNext, true);
@@ -346,8 +349,17 @@ void OpenFlow::open()
         openBlurayRoot(strBDRoot, strDeinterlace);
         return;
     }
+    // Any other folder of media files plays as a playlist, in name order.
+    const bool bCDRoot = !getCDRootPath(strPath).isEmpty();
+    const QStringList listMedia = bCDRoot ? QStringList() : FolderPlaylist::mediaFiles(strPath);
+    if (!listMedia.isEmpty()) {
+        Log("onOpenFile", 1, "folder of %d media files", int(listMedia.size()));
+        PlayListModelManage::instance()->placeFiles(listMedia);
+        openPlaylistByName(listMedia.first(), false);
+        return;
+    }
     // Not a disc: the media playing, if any, plays on.
-    if (!getCDRootPath(strPath).isEmpty())
+    if (bCDRoot)
         ui->btnNavPanel->hide();
     endOpenWithoutMedia();
     showInformation(MainWindow::tr("Invalid Blu-ray file."));
