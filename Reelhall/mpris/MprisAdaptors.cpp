@@ -84,9 +84,9 @@ QString MprisPlayerAdaptor::loopStatus() const
 
 void MprisPlayerAdaptor::setLoopStatus(const QString& strStatus)
 {
-    if (strStatus != QLatin1String("None") && calledFromDBus())
-        sendErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
-                       QStringLiteral("The playlist does not repeat."));
+    if (strStatus != QLatin1String("None"))
+        m_pService->failCall(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
+                             QStringLiteral("The playlist does not repeat."));
 }
 
 double MprisPlayerAdaptor::rate() const
@@ -206,7 +206,7 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong n
 
 void MprisPlayerAdaptor::OpenUri(const QString& strUri)
 {
-    if (!m_pService->openUri(strUri) && calledFromDBus())
-        sendErrorReply(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                       QStringLiteral("Cannot open this address."));
+    if (!m_pService->openUri(strUri))
+        m_pService->failCall(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                             QStringLiteral("Cannot open this address."));
 }

@@ -149,6 +149,12 @@ QStringList MprisService::uriSchemes()
             QStringLiteral("rtsp"), QStringLiteral("rtp"),  QStringLiteral("mms")};
 }
 
+void MprisService::failCall(const QString& strName, const QString& strMessage)
+{
+    if (calledFromDBus())
+        sendErrorReply(strName, strMessage);
+}
+
 // ---- Values ----
 
 QString MprisService::playbackStatus() const

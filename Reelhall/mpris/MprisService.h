@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -21,7 +22,7 @@ class QWidget;
 // (org.mpris.MediaPlayer2.reelhall at /org/mpris/MediaPlayer2). What the bus
 // asks goes to the window's own slots; what the window and the engine do
 // comes back as PropertiesChanged and Seeked.
-class MprisService : public QObject
+class MprisService : public QObject, public QDBusContext
 {
     Q_OBJECT
 public:
@@ -77,6 +78,9 @@ public:
     void setVolume(double dVolume);
     void setRate(double dRate);
     void setShuffle(bool bShuffle);
+
+    // Answers the bus call being served with an error (nothing outside one).
+    void failCall(const QString& strName, const QString& strMessage);
 
     // Schemes OpenUri accepts.
     static QStringList uriSchemes();
