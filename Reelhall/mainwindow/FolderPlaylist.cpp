@@ -1,6 +1,5 @@
 #include "FolderPlaylist.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -35,7 +34,66 @@ const QSet<QString>& mediaSuffixes()
     return s_setSuffixes;
 }
 
+int compareRuns(const QString& strA, const QString& strB)
+{
+    int i = 0;
+    int j = 0;
+    while (i < strA.size() && j < strB.size()) {
+        if (strA.at(i).isDigit() && strB.at(j).isDigit()) {
+            // A run of digits counts by its value: leading zeros dropped,
+            // then the longer run is the larger number.
+            int nEndA = i;
+            while (nEndA < strA.size() && strA.at(nEndA).isDigit())
+                ++nEndA;
+            int nEndB = j;
+            while (nEndB < strB.size() && strB.at(nEndB).isDigit())
+                ++nEndB;
+            int nStartA = i;
+            while (nStartA < nEndA - 1 && strA.at(nStartA) == QLatin1Char('0'))
+                ++nStartA;
+            int nStartB = j;
+            while (nStartB < nEndB - 1 && strB.at(nStartB) == QLatin1Char('0'))
+                ++nStartB;
+            const int nLengthA = nEndA - nStartA;
+            const int nLengthB = nEndB - nStartB;
+            if (nLengthA != nLengthB)
+                return nLengthA < nLengthB ? -1 : 1;
+            const int nDigits =
+                QStringRef(&strA, nStartA, nLengthA).compare(QStringRef(&strB, nStartB, nLengthB));
+            if (nDigits != 0)
+                return nDigits;
+            i = nEndA;
+            j = nEndB;
+            continue;
+        }
+        const QChar chA = strA.at(i).toCaseFolded();
+        const QChar chB = strB.at(j).toCaseFolded();
+        if (chA != chB)
+            return QString::localeAwareCompare(QString(chA), QString(chB)) < 0 ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < strA.size())
+        return 1;
+    if (j < strB.size())
+        return -1;
+    return 0;
+}
+
 } // namespace
+
+// The names without their suffix first: "song" comes before "song 2".
+int compareNames(const QString& strA, const QString& strB)
+{
+    const int nDotA = strA.lastIndexOf(QLatin1Char('.'));
+    const int nDotB = strB.lastIndexOf(QLatin1Char('.'));
+    const QString strBaseA = nDotA > 0 ? strA.left(nDotA) : strA;
+    const QString strBaseB = nDotB > 0 ? strB.left(nDotB) : strB;
+    const int nBase = compareRuns(strBaseA, strBaseB);
+    if (nBase != 0)
+        return nBase;
+    return compareRuns(nDotA > 0 ? strA.mid(nDotA) : QString(), nDotB > 0 ? strB.mid(nDotB) : QString());
+}
 
 bool isMediaFileName(const QString& strName)
 {
@@ -55,11 +113,8 @@ QStringList mediaFiles(const QString& strFolder)
         if (isMediaFileName(info.fileName()))
             listNames.append(info.fileName());
     }
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(listNames.begin(), listNames.end(), [&collator](const QString& strA, const QString& strB) {
-        const int nOrder = collator.compare(strA, strB);
+    std::sort(listNames.begin(), listNames.end(), [](const QString& strA, const QString& strB) {
+        const int nOrder = compareNames(strA, strB);
         // Names that only differ in case keep one fixed order.
         return nOrder != 0 ? nOrder < 0 : strA < strB;
     });
