@@ -97,6 +97,7 @@ private slots:
     void secondInstanceLeavesTheName();
     void refusedAddresses_data();
     void refusedAddresses();
+    void withoutSessionBus();
 
 private:
     qint64 engineTimeMs() const { return libvlc_media_player_get_time(m_pWindow->player()->mediaPlayer()); }
@@ -316,6 +317,35 @@ void TestMpris::refusedAddresses()
     QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
     QTest::qWait(50);
     QCOMPARE(m_pWindow->pendingPath(), strBefore);
+}
+
+void TestMpris::withoutSessionBus()
+{
+    const QString strLog = m_dir.filePath(QStringLiteral("nobus.log"));
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("no-bus-here")));
+    helper.setProcessEnvironment(env);
+    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.start(rhtest::binDir() + QStringLiteral("/mpris_nobus_helper"), {strLog, m_strClip});
+    QVERIFY(helper.waitForStarted(10000));
+    const bool bEnded = helper.waitForFinished(60000);
+    if (!bEnded) {
+        helper.kill();
+        helper.waitForFinished(5000);
+    }
+    QVERIFY(bEnded);
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper.exitCode(), 0);
+    QFile log(strLog);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    int nLines = 0;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        if (line.contains("MPRIS"))
+            ++nLines;
+    }
+    QCOMPARE(nLines, 1);
 }
 
 int main(int argc, char** argv)
