@@ -5,10 +5,13 @@
 #include "DesktopSupport.h"
 #include "NyResourceMgr.h"
 #include "OpenFlowSupport.h"
+#include "PlayListModelManage.h"
 #include "app/MainWindowBase.h"
 #include "engine/PlayerState.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/PlaybackSpeed.h"
+#include "mainwindow/ViewModes.h"
 #include "mpris/MprisService.h"
 #include "testenv.h"
 #include "ui_MainWindow.h"
@@ -98,10 +101,13 @@ private slots:
     void refusedAddresses_data();
     void refusedAddresses();
     void withoutSessionBus();
+    void modesRateAndFullScreen();
+    void quitClosesTheWindow();
 
 private:
     qint64 engineTimeMs() const { return libvlc_media_player_get_time(m_pWindow->player()->mediaPlayer()); }
     QDBusMessage callPlayer(const QString& strMethod, const QVariantList& listArgs);
+    QDBusMessage setProperty(const QString& strInterface, const QString& strName, const QVariant& value);
 
     MainWindowBase* m_pBase = nullptr;
     MainWindow* m_pWindow = nullptr;
@@ -154,6 +160,21 @@ QDBusMessage TestMpris::callPlayer(const QString& strMethod, const QVariantList&
                                                        QLatin1String(kPlayerInterface), strMethod);
     call.setArguments(listArgs);
     // Answered by this very thread: wait without blocking it.
+    QDBusPendingCall pending = m_client.asyncCall(call, 10000);
+    QElapsedTimer clock;
+    clock.start();
+    while (!pending.isFinished() && clock.elapsed() < 15000)
+        QTest::qWait(20);
+    return pending.reply();
+}
+
+QDBusMessage TestMpris::setProperty(const QString& strInterface, const QString& strName,
+                                    const QVariant& value)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(MprisService::kServiceName), QLatin1String(MprisService::kObjectPath),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    call.setArguments({strInterface, strName, QVariant::fromValue(QDBusVariant(value))});
     QDBusPendingCall pending = m_client.asyncCall(call, 10000);
     QElapsedTimer clock;
     clock.start();
@@ -346,6 +367,57 @@ void TestMpris::withoutSessionBus()
             ++nLines;
     }
     QCOMPARE(nLines, 1);
+}
+
+void TestMpris::modesRateAndFullScreen()
+{
+    PlayListModelManage* pModel = PlayListModelManage::instance();
+    QCOMPARE(ctl({QStringLiteral("shuffle"), QStringLiteral("On")}), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(pModel->playMode(), int(PlayListModelManage::ModeRandom), 10000);
+    QVERIFY(m_pWindow->form()->btnRandom->isVisibleTo(m_pWindow));
+    QCOMPARE(ctl({QStringLiteral("shuffle")}), QStringLiteral("On"));
+    QCOMPARE(ctl({QStringLiteral("shuffle"), QStringLiteral("Off")}), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(pModel->playMode(), int(PlayListModelManage::ModeOrder), 10000);
+    // The playlist has no repeat: asking for one changes nothing.
+    ctl({QStringLiteral("loop"), QStringLiteral("Track")});
+    QCOMPARE(ctl({QStringLiteral("loop")}), QStringLiteral("None"));
+    QCOMPARE(pModel->playMode(), int(PlayListModelManage::ModeOrder));
+
+    m_pWindow->openFileByName(m_strClip);
+    QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Started));
+    auto* pSpeed = m_pWindow->findChild<PlaybackSpeed*>(QStringLiteral("playbackSpeed"));
+    QVERIFY(pSpeed);
+    const QString strPlayer = QLatin1String(kPlayerInterface);
+    QCOMPARE(setProperty(strPlayer, QStringLiteral("Rate"), 1.5).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE_WITH_TIMEOUT(pSpeed->rate(), 1.5, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(double(libvlc_media_player_get_rate(m_pWindow->player()->mediaPlayer())), 1.5,
+                              10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_pListener->changes(strPlayer + QStringLiteral(".Rate")).contains(QVariant(1.5)), 10000);
+    setProperty(strPlayer, QStringLiteral("Rate"), 10.0);
+    QTRY_COMPARE_WITH_TIMEOUT(pSpeed->rate(), PlaybackSpeed::maximum(), 10000);
+    pSpeed->normal();
+
+    const QString strRoot = QStringLiteral("org.mpris.MediaPlayer2");
+    QCOMPARE(setProperty(strRoot, QStringLiteral("Fullscreen"), true).type(), QDBusMessage::ReplyMessage);
+    QTRY_VERIFY_WITH_TIMEOUT(m_pWindow->viewModes()->isFullScreen(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_pListener->changes(strRoot + QStringLiteral(".Fullscreen")).contains(QVariant(true)), 10000);
+    setProperty(strRoot, QStringLiteral("Fullscreen"), false);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pWindow->viewModes()->isFullScreen(), 10000);
+    m_pWindow->onBtnStopClicked();
+    QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Idle));
+}
+
+void TestMpris::quitClosesTheWindow()
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(MprisService::kServiceName), QLatin1String(MprisService::kObjectPath),
+        QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Quit"));
+    QDBusPendingCall pending = m_client.asyncCall(call, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_pBase->isVisible(), 15000);
+    QVERIFY(pending.isFinished());
+    QCOMPARE(pending.reply().type(), QDBusMessage::ReplyMessage);
 }
 
 int main(int argc, char** argv)
