@@ -259,7 +259,8 @@ bool MprisService::isFullScreen() const
 
 bool MprisService::canGoNext() const
 {
-    if (!m_pWindow)
+    // Next and Previous act on media that is open.
+    if (!m_pWindow || m_pWindow->engineState() == PlayerState::Idle)
         return false;
     if (m_pWindow->isDiscOpened())
         return m_pWindow->form()->btnNext->isEnabled();
@@ -278,7 +279,8 @@ bool MprisService::canGoNext() const
 
 bool MprisService::canGoPrevious() const
 {
-    if (!m_pWindow)
+    // Next and Previous act on media that is open.
+    if (!m_pWindow || m_pWindow->engineState() == PlayerState::Idle)
         return false;
     if (m_pWindow->isDiscOpened())
         return m_pWindow->form()->btnPrev->isEnabled();

@@ -102,6 +102,7 @@ private slots:
     void refusedAddresses();
     void withoutSessionBus();
     void modesRateAndFullScreen();
+    void nextAndPreviousThroughTheFolder();
     void quitClosesTheWindow();
 
 private:
@@ -405,6 +406,40 @@ void TestMpris::modesRateAndFullScreen()
         m_pListener->changes(strRoot + QStringLiteral(".Fullscreen")).contains(QVariant(true)), 10000);
     setProperty(strRoot, QStringLiteral("Fullscreen"), false);
     QTRY_VERIFY_WITH_TIMEOUT(!m_pWindow->viewModes()->isFullScreen(), 10000);
+    m_pWindow->onBtnStopClicked();
+    QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Idle));
+}
+
+void TestMpris::nextAndPreviousThroughTheFolder()
+{
+    const QString strFolder = m_dir.filePath(QStringLiteral("Liste"));
+    QVERIFY(QDir().mkpath(strFolder));
+    const QString strFirst = openflow::copyAs(desktop::longClip(), strFolder, QStringLiteral("1 eins.mp4"));
+    const QString strSecond = openflow::copyAs(desktop::longClip(), strFolder, QStringLiteral("2 zwei.mp4"));
+    QVERIFY(!strFirst.isEmpty() && !strSecond.isEmpty());
+    const QString strPlayer = QLatin1String(kPlayerInterface);
+    // Nothing open: nothing to step to.
+    QVERIFY(!m_pService->canGoNext());
+    // The folder alone in the playlist.
+    PlayListModelManage::instance()->clear();
+
+    m_pWindow->openFileByName(strFolder);
+    QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Started));
+    QCOMPARE(m_pWindow->currentMediaPath(), strFirst);
+    QTRY_VERIFY_WITH_TIMEOUT(m_pService->canGoNext(), 5000);
+    QVERIFY(!m_pService->canGoPrevious());
+    // What a media key does.
+    QCOMPARE(ctl({QStringLiteral("next")}), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(m_pWindow->currentMediaPath(), strSecond, 20000);
+    QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Started));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_pListener->changes(strPlayer + QStringLiteral(".CanGoNext")).contains(QVariant(false)), 10000);
+    QVERIFY(m_pService->canGoPrevious());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}).startsWith(QStringLiteral("2 zwei")),
+        10000);
+    QCOMPARE(ctl({QStringLiteral("previous")}), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(m_pWindow->currentMediaPath(), strFirst, 20000);
     m_pWindow->onBtnStopClicked();
     QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Idle));
 }
