@@ -353,7 +353,7 @@ void OpenFlow::open()
     const bool bCDRoot = !getCDRootPath(strPath).isEmpty();
     const QStringList listMedia = bCDRoot ? QStringList() : FolderPlaylist::mediaFiles(strPath);
     if (!listMedia.isEmpty()) {
-        Log("onOpenFile", 1, "folder of %d media files", int(listMedia.size()));
+        Log("openFolder", 1, "%d media files", int(listMedia.size()));
         PlayListModelManage::instance()->placeFiles(listMedia);
         openPlaylistByName(listMedia.first(), false);
         return;

@@ -82,12 +82,8 @@ QString MprisPlayerAdaptor::loopStatus() const
     return QStringLiteral("None");
 }
 
-void MprisPlayerAdaptor::setLoopStatus(const QString& strStatus)
-{
-    if (strStatus != QLatin1String("None"))
-        m_pService->failCall(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
-                             QStringLiteral("The playlist does not repeat."));
-}
+// Nothing to switch on: the status stays "None" and no change is announced.
+void MprisPlayerAdaptor::setLoopStatus(const QString& /*strStatus*/) {}
 
 double MprisPlayerAdaptor::rate() const
 {

@@ -5,7 +5,6 @@
 #include "PlayListModelManage.h"
 #include "engine/PlayerState.h"
 #include "engine/QVlcPlayer.h"
-#include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MediaTags.h"
 #include "mainwindow/PlaybackSpeed.h"
@@ -13,8 +12,6 @@
 #include "mpris/MprisAdaptors.h"
 #include "ui_MainWindow.h"
 
-#include <QAction>
-#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
