@@ -131,8 +131,9 @@ QString taggedAudio(const QString& strKind, const QString& strTitle, const QStri
     else if (strKind == QLatin1String("opus"))
         listArgs << QStringLiteral("-c:a") << QStringLiteral("libopus");
     listArgs << QStringLiteral("-metadata") << QStringLiteral("title=") + strTitle
-             << QStringLiteral("-metadata") << QStringLiteral("artist=") + strArtist;
-    return makeMedia(QStringLiteral("desktop-tagged.") + strSuffix, listArgs);
+             << QStringLiteral("-metadata") << QStringLiteral("artist=") + strArtist
+             << QStringLiteral("-metadata") << QStringLiteral("album=Live im Saal");
+    return makeMedia(QStringLiteral("desktop-tags.") + strSuffix, listArgs);
 }
 
 QString numberedClip(int nNumber)

@@ -31,7 +31,8 @@ QString longClip();
 // 20 s of 160x120 H.264 in Matroska with four chapters ("Intro", "Middle",
 // "Late", "Last") starting at 0, 5, 10 and 15 s.
 QString chapteredMkv();
-// 30 s of a tone with the tags title and artist, in FLAC, Ogg Vorbis or
+// 30 s of a tone with the tags title, artist and album ("Live im Saal"),
+// in FLAC, Ogg Vorbis or
 // Ogg Opus ("flac", "ogg", "opus").
 QString taggedAudio(const QString& strKind, const QString& strTitle, const QString& strArtist);
 // 2 s of 160x120 H.264 in MP4 showing nNumber, for telling clips apart.

@@ -145,6 +145,13 @@ void TestDesktopPlayback::folderPlaysInOrderWithNext()
                                    strFolder + QStringLiteral("/Clip 2.mp4"),
                                    strFolder + QStringLiteral("/clip 10.mp4")};
 
+    // File > Open Folder... asks for a folder.
+    QAction* pOpenFolder = m_pWindow->findChild<QAction*>(QStringLiteral("actionOpenFolder"));
+    QVERIFY(pOpenFolder && pOpenFolder->isVisible());
+    QVERIFY(m_pWindow->form()->menuFile->actions().contains(pOpenFolder));
+    pOpenFolder->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->fileDialogs(), 1, 10000);
+
     openAndWait(strFolder);
     QCOMPARE(m_pWindow->currentMediaPath(), listOrder.at(0));
     QCOMPARE(PlayListModelManage::instance()->paths(), listOrder);

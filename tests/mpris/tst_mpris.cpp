@@ -103,6 +103,7 @@ private slots:
     void withoutSessionBus();
     void modesRateAndFullScreen();
     void nextAndPreviousThroughTheFolder();
+    void metadataFromTags();
     void quitClosesTheWindow();
 
 private:
@@ -440,6 +441,23 @@ void TestMpris::nextAndPreviousThroughTheFolder()
         10000);
     QCOMPARE(ctl({QStringLiteral("previous")}), QString());
     QTRY_COMPARE_WITH_TIMEOUT(m_pWindow->currentMediaPath(), strFirst, 20000);
+    m_pWindow->onBtnStopClicked();
+    QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Idle));
+}
+
+void TestMpris::metadataFromTags()
+{
+    const QString strFile = desktop::taggedAudio(QStringLiteral("flac"), QStringLiteral("Morgenröte"),
+                                                 QStringLiteral("Die Prüfer"));
+    QVERIFY(!strFile.isEmpty());
+    QCOMPARE(ctl({QStringLiteral("open"), QUrl::fromLocalFile(strFile).toString(QUrl::FullyEncoded)}),
+             QString());
+    QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Started));
+    QTRY_COMPARE_WITH_TIMEOUT(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:title")}),
+                              QStringLiteral("Morgenröte"), 10000);
+    QCOMPARE(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:artist")}), QStringLiteral("Die Prüfer"));
+    QCOMPARE(ctl({QStringLiteral("metadata"), QStringLiteral("xesam:album")}),
+             QStringLiteral("Live im Saal"));
     m_pWindow->onBtnStopClicked();
     QVERIFY(openflow::waitForState(m_pWindow, PlayerState::Idle));
 }
