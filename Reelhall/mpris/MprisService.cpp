@@ -45,6 +45,28 @@ const qint64 kSeekJumpMs = 1500;
 const double kVolumeScale = 100.0;
 const int kMaxVolume = 125;
 
+// QVariant compares object paths (a type of QtDBus) by identity, not value:
+// metadata would look new on every comparison.
+bool sameValue(const QVariant& first, const QVariant& second)
+{
+    if (first.userType() != second.userType())
+        return false;
+    if (first.userType() == qMetaTypeId<QDBusObjectPath>())
+        return first.value<QDBusObjectPath>().path() == second.value<QDBusObjectPath>().path();
+    if (first.userType() == QMetaType::QVariantMap) {
+        const QVariantMap mapFirst = first.toMap();
+        const QVariantMap mapSecond = second.toMap();
+        if (mapFirst.keys() != mapSecond.keys())
+            return false;
+        for (auto it = mapFirst.cbegin(); it != mapFirst.cend(); ++it) {
+            if (!sameValue(it.value(), mapSecond.value(it.key())))
+                return false;
+        }
+        return true;
+    }
+    return first == second;
+}
+
 PlaybackSpeed* speedOf(MainWindow* pWindow)
 {
     return pWindow ? pWindow->findChild<PlaybackSpeed*>(QStringLiteral("playbackSpeed")) : nullptr;
@@ -500,7 +522,7 @@ void MprisService::announce(const QString& strInterface, const QVariantMap& mapN
 {
     QVariantMap mapChanged;
     for (auto it = mapNow.cbegin(); it != mapNow.cend(); ++it) {
-        if (mapLast.value(it.key()) != it.value())
+        if (!mapLast.contains(it.key()) || !sameValue(mapLast.value(it.key()), it.value()))
             mapChanged.insert(it.key(), it.value());
     }
     mapLast = mapNow;

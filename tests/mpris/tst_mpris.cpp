@@ -266,6 +266,9 @@ void TestMpris::propertiesChangedFollowTheEngine()
     m_pListener->clear();
     QTest::qWait(1500);
     QVERIFY(m_pListener->seeks().isEmpty());
+    // Nothing else changed either: no announcement.
+    QVERIFY(m_pListener->changes(QStringLiteral("org.mpris.MediaPlayer2.Player.Metadata")).isEmpty());
+    QVERIFY(m_pListener->changes(strStatus).isEmpty());
     m_pWindow->player()->seek(100.0f);
     QTRY_VERIFY_WITH_TIMEOUT(!m_pListener->seeks().isEmpty(), 10000);
     QVERIFY2(qAbs(m_pListener->seeks().last() - 100000000LL) < 3000000LL,
