@@ -10,6 +10,7 @@
 #include "widgets/IconShowDlg.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -18,8 +19,10 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSet>
 #include <QShortcut>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -101,19 +104,24 @@ KeyboardShortcuts::KeyboardShortcuts(MainWindow* pWindow)
 
     m_pMenuHelp = new QMenu(ui->menuBar);
     m_pMenuHelp->setObjectName(QStringLiteral("menuHelp"));
-    m_pActionShortcuts = m_pMenuHelp->addAction(QString());
+    // The window's own: it may move to another Help menu.
+    m_pActionShortcuts = new QAction(pWindow);
+    m_pMenuHelp->addAction(m_pActionShortcuts);
     m_pActionShortcuts->setObjectName(QStringLiteral("actionKeyboardShortcuts"));
     ui->menuBar->addMenu(m_pMenuHelp);
     connect(m_pActionShortcuts, &QAction::triggered, this, &KeyboardShortcuts::showShortcutsPage);
 
     connect(pWindow->player(), &QVlcPlayer::stateChanged, this, &KeyboardShortcuts::updateWindowTitle);
     pWindow->installEventFilter(this);
+    // The top-level window adds its own Help menu (About) later.
+    ui->menuBar->installEventFilter(this);
     retranslate();
 }
 
 KeyboardShortcuts::~KeyboardShortcuts()
 {
     m_pWindow->removeEventFilter(this);
+    m_pWindow->form()->menuBar->removeEventFilter(this);
     delete m_pSpeed;
 }
 
@@ -152,7 +160,8 @@ void KeyboardShortcuts::retranslate()
         pAction->setProperty(kHelpProperty, MainWindow::tr("Play/Pause"));
     m_pWindow->escapeAction()->setProperty(kHelpProperty, MainWindow::tr("Leave Full Screen"));
     m_pActionOpenFolder->setText(MainWindow::tr("Open Folder..."));
-    m_pMenuHelp->setTitle(MainWindow::tr("Help"));
+    if (m_bOwnHelpMenu)
+        m_pMenuHelp->setTitle(MainWindow::tr("Help"));
     m_pActionShortcuts->setText(MainWindow::tr("Keyboard Shortcuts"));
     m_pSpeed->menu()->setTitle(MainWindow::tr("Speed"));
 }
@@ -161,7 +170,32 @@ bool KeyboardShortcuts::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     if (pWatched == m_pWindow && pEvent->type() == QEvent::LanguageChange)
         retranslate();
+    if (pWatched == m_pWindow->form()->menuBar && pEvent->type() == QEvent::ActionAdded) {
+        // Looked at once its maker has named it.
+        QPointer<QMenu> pMenu = static_cast<QActionEvent*>(pEvent)->action()->menu();
+        if (pMenu && pMenu != m_pMenuHelp)
+            QTimer::singleShot(0, this, [this, pMenu]() {
+                if (pMenu)
+                    joinHelpMenu(pMenu);
+            });
+    }
     return QObject::eventFilter(pWatched, pEvent);
+}
+
+// One Help menu: the entry moves into the one the top-level window brings,
+// first, and the window's own goes.
+void KeyboardShortcuts::joinHelpMenu(QMenu* pMenu)
+{
+    if (!pMenu || !m_bOwnHelpMenu || pMenu == m_pMenuHelp || pMenu->objectName() != QLatin1String("menuHelp"))
+        return;
+    const QList<QAction*> listActions = pMenu->actions();
+    pMenu->insertAction(listActions.isEmpty() ? nullptr : listActions.first(), m_pActionShortcuts);
+    if (!listActions.isEmpty())
+        pMenu->insertSeparator(listActions.first());
+    m_pWindow->form()->menuBar->removeAction(m_pMenuHelp->menuAction());
+    m_pMenuHelp->deleteLater();
+    m_pMenuHelp = pMenu;
+    m_bOwnHelpMenu = false;
 }
 
 QList<QPair<QString, QKeySequence>> KeyboardShortcuts::shortcutRows() const

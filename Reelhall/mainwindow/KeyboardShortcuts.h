@@ -48,11 +48,13 @@ protected:
 private:
     QAction* addKeyAction(const char* pszName, std::initializer_list<QKeySequence> listKeys);
     void retranslate();
+    void joinHelpMenu(QMenu* pMenu);
     void seekTo(double dSeconds, bool bForward);
 
     MainWindow* m_pWindow;
     PlaybackSpeed* m_pSpeed;
     QMenu* m_pMenuHelp = nullptr;
+    bool m_bOwnHelpMenu = true;
     QAction* m_pActionShortcuts = nullptr;
     QAction* m_pActionOpenFolder = nullptr;
     QList<QAction*> m_listKeyActions;

@@ -22,6 +22,8 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -138,6 +140,18 @@ void TestMpris::initTestCase()
     m_pBase->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_pBase));
     m_pWindow = m_pBase->mainWindow();
+    // One Help menu: the top window's About and the shortcuts page.
+    QStringList listTitles;
+    for (const QAction* pAction : m_pWindow->menuBar()->actions())
+        listTitles << pAction->text();
+    QCOMPARE(listTitles.count(QStringLiteral("Help")), 1);
+    auto* pHelp = m_pWindow->menuBar()->findChild<QMenu*>(QStringLiteral("menuHelp"));
+    QVERIFY(pHelp);
+    QStringList listEntries;
+    for (const QAction* pAction : pHelp->actions())
+        listEntries << pAction->objectName();
+    QVERIFY2(listEntries == (QStringList{"actionKeyboardShortcuts", QString(), "actionAbout"}),
+             qPrintable(listEntries.join(QLatin1Char('|'))));
     m_pService = new MprisService(m_pWindow, m_pBase, QDBusConnection::sessionBus());
     QCOMPARE(m_pService->serviceName(), QLatin1String(MprisService::kServiceName));
 
