@@ -341,7 +341,8 @@ void MprisService::raise()
     if (!pTop)
         return;
     // The top window's own way back from the task bar, then to the front.
-    QMetaObject::invokeMethod(pTop, "onShowMainwindow", Q_ARG(QWidget*, pTop));
+    if (pTop->metaObject()->indexOfSlot("onShowMainwindow(QWidget*)") >= 0)
+        QMetaObject::invokeMethod(pTop, "onShowMainwindow", Q_ARG(QWidget*, pTop));
     if (pTop->isMinimized())
         pTop->setWindowState((pTop->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     pTop->show();
