@@ -20,7 +20,7 @@ PACKAGES=(
     libbluray-dev libbluray-bin libx11-dev genisoimage python3
     qttranslations5-l10n
     ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core openbox clang-format xdotool
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file playerctl
 )
 
 # Only for ./dev.sh fuzz.

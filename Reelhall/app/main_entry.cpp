@@ -18,6 +18,7 @@
 #include "handover/HandOver.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MediaList.h"
+#include "mpris/MprisService.h"
 #include "platform/FileNames.h"
 
 #include <QApplication>
@@ -220,12 +221,15 @@ int main_entry(int argc, char** argv)
         QTimer::singleShot(0, pMainWindow,
                            [pMainWindow, strOwnFile] { pMainWindow->openFileByName(strOwnFile); });
     }
+    // Media keys, desktop widgets and playerctl; nothing without a session bus.
+    std::unique_ptr<MprisService> pMpris = MprisService::start(pMainWindow, pWindow.get());
 
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     pWindow->setAppEventLoopStarted();
     const int nResult = QApplication::exec();
     Log("MAIN", 1, "event loop ended with %d", nResult);
 
+    pMpris.reset();
     pQuitSignals.reset();
     NYGA::instance()->stopService();
     pGuard->release();

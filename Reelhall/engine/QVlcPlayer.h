@@ -221,6 +221,8 @@ private:
     void rebuildTracksAfterSlave(bool bAudio);
     void resetMediaState();
     void buildTitles();
+    void buildFileChapters();
+    int listedTitleIndex() const;
     void buildTracks();
     void clearTracks();
     void clearTitles();

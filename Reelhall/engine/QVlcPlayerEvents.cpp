@@ -163,7 +163,8 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
         if (!m_bTitlesBuilt) {
             buildTitles();
             m_bTitlesBuilt = true;
-            if (isDiscMrl(m_strCurrentMrl))
+            // Plain files only when they have chapters.
+            if (isDiscMrl(m_strCurrentMrl) || !m_listTitles.isEmpty())
                 emit titleInfoChanged();
         }
         // Tracks are learned again at the next position.

@@ -59,11 +59,55 @@ int QVlcPlayer::chapterIndexAt(const QList<qint64>& listStarts, qint64 nMs)
     return listStarts.size() - 1;
 }
 
+// A plain file with chapters (Matroska, MP4) is listed as one title holding
+// them, so that the chapter menu, the playlist and the chapter keys work as
+// for a disc. Files without chapters, or with a single one, list nothing.
+void QVlcPlayer::buildFileChapters()
+{
+    libvlc_chapter_description_t** ppChapters = nullptr;
+    const int nCount = libvlc_media_player_get_full_chapter_descriptions(m_pMediaPlayer, -1, &ppChapters);
+    if (nCount < 2) {
+        if (nCount > 0)
+            libvlc_chapter_descriptions_release(ppChapters, unsigned(nCount));
+        return;
+    }
+    auto* pTitle = new QVlcTitleInfo;
+    pTitle->m_nId = qMax(0, libvlc_media_player_get_title(m_pMediaPlayer));
+    pTitle->m_bMenu = false;
+    pTitle->m_nLength = m_nLength;
+    pTitle->m_strName = currentMediaName();
+    for (int j = 0; j < nCount; ++j) {
+        const libvlc_chapter_description_t* pEntry = ppChapters[j];
+        auto* pInfo = new QVlcChapterInfo;
+        pInfo->m_nId = j;
+        pInfo->m_nStart = pEntry->i_time_offset;
+        const QString strName = QString::fromUtf8(pEntry->psz_name ? pEntry->psz_name : "").trimmed();
+        pInfo->m_strName = strName.isEmpty() ? numberedTimeName(j + 1, pInfo->m_nStart) : strName;
+        pTitle->m_listChapters.append(pInfo);
+    }
+    libvlc_chapter_descriptions_release(ppChapters, unsigned(nCount));
+    m_listTitles.append(pTitle);
+}
+
+// The listed title the engine plays: a plain file's one title also when the
+// engine reports none.
+int QVlcPlayer::listedTitleIndex() const
+{
+    const int nTitle = libvlc_media_player_get_title(m_pMediaPlayer);
+    if (nTitle < 0 && m_listTitles.size() == 1 && !isDiscMrl(m_strCurrentMrl))
+        return 0;
+    return nTitle;
+}
+
 void QVlcPlayer::buildTitles()
 {
     clearTitles();
-    if (!m_pMediaPlayer || !isDiscMrl(m_strCurrentMrl))
+    if (!m_pMediaPlayer)
         return;
+    if (!isDiscMrl(m_strCurrentMrl)) {
+        buildFileChapters();
+        return;
+    }
     const vlcinternal::InputRef input(m_pMediaPlayer);
     const int nCount = libvlc_media_player_get_title_count(m_pMediaPlayer);
     libvlc_track_description_t* pTitles = titleDescriptions(m_pMediaPlayer);
@@ -220,7 +264,7 @@ bool QVlcPlayer::setChapter(int nIndex)
 {
     if (!m_pMediaPlayer)
         return false;
-    const int nTitle = libvlc_media_player_get_title(m_pMediaPlayer);
+    const int nTitle = listedTitleIndex();
     if (nTitle < 0 || nTitle >= m_listTitles.size())
         return false;
     const QList<QVlcChapterInfo*>& listChapters = m_listTitles.at(nTitle)->m_listChapters;
@@ -234,7 +278,7 @@ int QVlcPlayer::currentChapter() const
 {
     if (!m_pMediaPlayer)
         return -1;
-    const int nTitle = libvlc_media_player_get_title(m_pMediaPlayer);
+    const int nTitle = listedTitleIndex();
     if (nTitle < 0 || nTitle >= m_listTitles.size())
         return -1;
     const qint64 nTime = libvlc_media_player_get_time(m_pMediaPlayer);

@@ -13,6 +13,7 @@
 #include "dialogs/AdjustDialog.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/DiscLifecycle.h"
+#include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/MediaList.h"
 #include "mainwindow/OpenFlow.h"
@@ -90,6 +91,9 @@ MainWindow::MainWindow(QWidget* pParent) : QMainWindow(pParent), ui(new Ui::Main
     // skin and the fonts.
     ui->frmMid->installEventFilter(this);
     startTimers();
+    // The keys of other players, the speed, the window title; a child that
+    // goes before the engine.
+    new KeyboardShortcuts(this);
 }
 
 MainWindow::~MainWindow()
@@ -101,6 +105,7 @@ MainWindow::~MainWindow()
     m_pOpenFlow->waitForBluRayWorker();
     delete m_pDiscLifecycle;
     m_pDiscLifecycle = nullptr;
+    delete findChild<KeyboardShortcuts*>(QString(), Qt::FindDirectChildrenOnly);
     delete m_pOpenFlow;
     delete m_pTransport;
     delete m_pPresenter;

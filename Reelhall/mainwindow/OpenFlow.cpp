@@ -17,6 +17,7 @@
 #include "engine/QVlcPlayer.h"
 #include "handover/HandOver.h"
 #include "mainwindow/DiscLifecycle.h"
+#include "mainwindow/FolderPlaylist.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MediaSession.h"
 #include "mainwindow/PlaybackRules.h"
@@ -275,7 +276,9 @@ void OpenFlow::playNext(int nStep, bool bUser)
 {
     if (m_media.m_bDiscOpened)
         return;
-    if (m_media.m_bFromPlaylist) {
+    // The user steps through the playlist whatever opened the media; the
+    // end of a media moves on only in a playlist that is playing.
+    if (m_media.m_bFromPlaylist || bUser) {
         const QString strNext = ui->frmPlayList->getNextPlayPath(nStep, bUser);
         if (!strNext.isEmpty()) {
             openPlaylistByName(strNext, true);
@@ -355,8 +358,17 @@ void OpenFlow::open()
         openBlurayRoot(strBDRoot, strDeinterlace);
         return;
     }
+    // Any other folder of media files plays as a playlist, in name order.
+    const bool bCDRoot = !getCDRootPath(strPath).isEmpty();
+    const QStringList listMedia = bCDRoot ? QStringList() : FolderPlaylist::mediaFiles(strPath);
+    if (!listMedia.isEmpty()) {
+        Log("openFolder", 1, "%d media files", int(listMedia.size()));
+        PlayListModelManage::instance()->placeFiles(listMedia);
+        openPlaylistByName(listMedia.first(), false);
+        return;
+    }
     // Not a disc: the media playing, if any, plays on.
-    if (!getCDRootPath(strPath).isEmpty())
+    if (bCDRoot)
         ui->btnNavPanel->hide();
     endOpenWithoutMedia();
     showInformation(MainWindow::tr("Invalid Blu-ray file."));

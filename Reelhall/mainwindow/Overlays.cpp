@@ -193,8 +193,9 @@ void Overlays::showAudioView()
     if (strTitle.isEmpty())
         strTitle = m_pPlayer->currentMediaName();
     const QString strArtist = mediaMeta(pPlayer, libvlc_meta_Artist);
+    // The title and artist show with or without a cover.
     if (strArt.isEmpty())
-        m_pAudioWidget->clearCoverArt();
+        m_pAudioWidget->setCoverArt(QImage(), strTitle, strArtist);
     else
         m_pAudioWidget->setCoverArtUrl(strArt, strTitle, strArtist);
     m_pAudioWidget->setGeometry(ui->videoWidget->rect());

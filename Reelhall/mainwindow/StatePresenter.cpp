@@ -84,7 +84,8 @@ void StatePresenter::buildTable()
     addRows({ui->btnNext, ui->btnPrev}, V, R::Keep, R::On, R::Keep, R::Off);
     addRows({ui->btnNext, ui->btnPrev}, E, R::Off, R::IfPlainMedia, R::Keep, R::Keep);
     addRows({ui->actionNavigationPanel}, E, R::Keep, R::IfDisc, R::Keep, R::Off);
-    addRows({ui->menuTitle, ui->menuCharter}, E, R::Keep, R::IfDisc, R::Keep, R::Off);
+    addRows({ui->menuTitle}, E, R::Keep, R::IfDisc, R::Keep, R::Off);
+    addRows({ui->menuCharter}, E, R::Keep, R::IfChapters, R::Keep, R::Off);
     addRows({ui->menuAudio_Track, ui->menuSubtitle_Track}, E, R::Keep, R::On, R::On, R::Off);
     addRows({ui->menuAudio_Channel}, E, R::Keep, R::IfAudioChannels, R::IfAudioChannels, R::Off);
     addRows({ui->menuAudio_Device}, E, R::Keep, R::IfAudio, R::IfAudio, R::Off);
@@ -129,6 +130,8 @@ int StatePresenter::evaluate(Rule eRule)
         return m_media.m_bOnOpticalDrive ? 1 : 0;
     case Rule::IfDisc:
         return m_media.m_bDiscOpened ? 1 : 0;
+    case Rule::IfChapters:
+        return m_pWindow->trackMenus()->hasChapters() ? 1 : 0;
     case Rule::IfPlainMedia:
         return m_media.m_bDiscOpened ? -1 : 1;
     case Rule::IfVideo:

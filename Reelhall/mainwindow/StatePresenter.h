@@ -65,6 +65,7 @@ public:
         UnlessGif,
         IfOpticalDrive,
         IfDisc,
+        IfChapters,   // a disc, or a plain file with chapters
         IfPlainMedia, // on for plain media; a disc's navigation decides otherwise
         IfVideo,
         IfAudio,

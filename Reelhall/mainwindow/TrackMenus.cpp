@@ -91,6 +91,29 @@ PlaybackRules::DiscPosition TrackMenus::discPosition() const
     return pos;
 }
 
+PlaybackRules::DiscPosition TrackMenus::chapterPosition() const
+{
+    PlaybackRules::DiscPosition pos = discPosition();
+    if (pos.bDiscOpened || pos.eState == PlayerState::Idle || !hasChapters())
+        return pos;
+    pos.nTitle = qMax(0, m_pPlayer->currentTitle());
+    pos.nChapter = m_pPlayer->currentChapter();
+    pos.nTitleCount = m_listTitles.size();
+    pos.nChapterCount = chapterCountOf(pos.nTitle);
+    return pos;
+}
+
+bool TrackMenus::hasChapters() const
+{
+    if (m_media.m_bDiscOpened)
+        return true;
+    for (const QVlcTitleInfo* pTitle : m_listTitles) {
+        if (pTitle->m_listChapters.size() > 1)
+            return true;
+    }
+    return false;
+}
+
 // Chapters of the listed title nTitle, -1 when it is not listed.
 int TrackMenus::chapterCountOf(int nTitle) const
 {
@@ -112,6 +135,11 @@ void TrackMenus::updateTitleChapterActions()
     applySwitch(ui->actionNext, nav.eActionNext);
     applySwitch(ui->btnPrev, nav.eBtnPrev);
     applySwitch(ui->btnNext, nav.eBtnNext);
+    // A plain file's chapters: back always restarts or goes back one.
+    if (!m_media.m_bDiscOpened && m_pWindow->engineState() != PlayerState::Idle && hasChapters()) {
+        ui->actionPrevious_Chapter->setEnabled(true);
+        ui->actionNext_Chapter->setEnabled(true);
+    }
 }
 
 void TrackMenus::navigate(const PlaybackRules::NavigationStep& step)
@@ -140,12 +168,12 @@ void TrackMenus::previous()
 
 void TrackMenus::nextChapter()
 {
-    navigate(PlaybackRules::nextChapterStep(discPosition()));
+    navigate(PlaybackRules::nextChapterStep(chapterPosition()));
 }
 
 void TrackMenus::previousChapter()
 {
-    navigate(PlaybackRules::previousChapterStep(discPosition()));
+    navigate(PlaybackRules::previousChapterStep(chapterPosition()));
 }
 
 void TrackMenus::nextTitle()
@@ -198,6 +226,11 @@ void TrackMenus::titleInfoChanged()
                 Qt::UniqueConnection);
     }
     controlsAboutToShow();
+    // A plain file's chapters arrive after its playing state was shown.
+    if (!m_media.m_bDiscOpened && hasChapters() && m_pWindow->engineState() != PlayerState::Idle) {
+        ui->menuCharter->setEnabled(true);
+        updateTitleChapterActions();
+    }
 }
 
 void TrackMenus::controlsAboutToShow()
@@ -205,7 +238,8 @@ void TrackMenus::controlsAboutToShow()
     delete m_pChapterGroup;
     m_pChapterGroup = nullptr;
     ui->menuCharter->clear();
-    const int nTitle = m_pPlayer->currentTitle();
+    // A plain file's one title also when the engine reports none.
+    const int nTitle = m_media.m_bDiscOpened ? m_pPlayer->currentTitle() : qMax(0, m_pPlayer->currentTitle());
     for (const QVlcTitleInfo* pTitle : qAsConst(m_listTitles)) {
         if (pTitle->m_nId != nTitle)
             continue;

@@ -39,6 +39,9 @@ public:
     void next();
     void previous();
     void nextChapter();
+    // The media has chapters to step through: a disc title's, or a plain
+    // file's (Matroska, MP4).
+    bool hasChapters() const;
     void previousChapter();
     void nextTitle();
     void previousTitle();
@@ -82,6 +85,8 @@ public:
 
 private:
     PlaybackRules::DiscPosition discPosition() const;
+    // discPosition, with the chapters of a plain file that has them.
+    PlaybackRules::DiscPosition chapterPosition() const;
     void navigate(const PlaybackRules::NavigationStep& step);
     int chapterCountOf(int nTitle) const;
     QMenu* trackMenu(int nType) const;

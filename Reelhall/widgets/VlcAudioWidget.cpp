@@ -72,6 +72,7 @@ void VlcAudioWidget::setAudioPicture(const QString& strPath)
     m_strAudioPicture = strPath;
     m_imgAudioPicture = QImage();
     m_bPictureRead = false;
+    layoutCoverText();
     update();
 }
 
@@ -177,21 +178,38 @@ int VlcAudioWidget::coverTextHeight() const
     return nHeight;
 }
 
+QRect VlcAudioWidget::audioPictureRect()
+{
+    // Read once per path, not on every paint.
+    if (!m_bPictureRead) {
+        m_imgAudioPicture = QImage(m_strAudioPicture);
+        m_bPictureRead = true;
+    }
+    const int nTextHeight = coverTextHeight();
+    if (nTextHeight <= 0)
+        return pictureRect(m_imgAudioPicture.size(), size());
+    // The tags go under the picture: both together fill the room a cover
+    // would, centred.
+    return coverRect(m_imgAudioPicture.size(), size(), nTextHeight);
+}
+
 void VlcAudioWidget::layoutCoverText()
 {
     const bool bCover = !m_imgCover.isNull();
-    m_pLblTitle->setVisible(bCover && !m_strTitle.isEmpty());
-    m_pLblArtist->setVisible(bCover && !m_strArtist.isEmpty());
-    if (!bCover)
+    m_pLblTitle->setVisible(!m_strTitle.isEmpty());
+    m_pLblArtist->setVisible(!m_strArtist.isEmpty());
+    const int nTextHeight = coverTextHeight();
+    if (nTextHeight <= 0)
         return;
     ensurePolished();
     m_pLblTitle->ensurePolished();
     m_pLblArtist->ensurePolished();
 
-    const QRect rcCover = coverRect(m_imgCover.size(), size(), coverTextHeight());
+    const QRect rcPicture = bCover ? coverRect(m_imgCover.size(), size(), nTextHeight) : audioPictureRect();
     const int nWidth = qMax(1, int(width() * 0.9));
     const int nLeft = (width() - nWidth) / 2;
-    int nTop = rcCover.bottom() + 1 + kTextGap;
+    // Without any picture the text sits in the middle.
+    int nTop = rcPicture.isEmpty() ? (height() - nTextHeight) / 2 : rcPicture.bottom() + 1 + kTextGap;
     for (const auto& item : {qMakePair(m_pLblTitle, m_strTitle), qMakePair(m_pLblArtist, m_strArtist)}) {
         if (item.second.isEmpty())
             continue;
@@ -229,12 +247,7 @@ void VlcAudioWidget::paintEvent(QPaintEvent* pEvent)
     if (!m_imgCover.isNull()) {
         painter.drawImage(coverRect(m_imgCover.size(), size(), coverTextHeight()), m_imgCover);
     } else {
-        // Read once per path, not on every paint.
-        if (!m_bPictureRead) {
-            m_imgAudioPicture = QImage(m_strAudioPicture);
-            m_bPictureRead = true;
-        }
-        const QRect rcPicture = pictureRect(m_imgAudioPicture.size(), size());
+        const QRect rcPicture = audioPictureRect();
         if (!rcPicture.isEmpty())
             painter.drawImage(rcPicture, m_imgAudioPicture);
     }

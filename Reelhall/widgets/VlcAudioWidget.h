@@ -10,7 +10,8 @@
 class QLabel;
 
 // Covers the video area while media without video plays: the skin's audio
-// picture on black, or the file's cover art with its title and artist.
+// picture on black, or the file's cover art, with the title and artist of
+// its tags under either.
 // Double click and right click ask the bound player for full screen and the
 // context menu, as on the video.
 class VlcAudioWidget : public QFrame
@@ -63,6 +64,8 @@ protected:
 private:
     void onCoverArtRead(quint64 nRequest, const QImage& imgCover);
     void layoutCoverText();
+    // Where the audio picture goes: the whole widget, or above the tags.
+    QRect audioPictureRect();
     int coverTextHeight() const;
 
     QPointer<QObject> m_pPlayer;

@@ -759,6 +759,80 @@
     <message>
         <source>&quot;%1&quot; cannot be created, Please select another folder.</source>
         <translation>&quot;%1&quot; cannot be created, Please select another folder.</translation>
+        <source>Open Folder</source>
+        <translation>Open Folder</translation>
+    </message>
+    <message>
+        <source>Back 5 Seconds</source>
+        <translation>Back 5 Seconds</translation>
+    </message>
+    <message>
+        <source>Forward 5 Seconds</source>
+        <translation>Forward 5 Seconds</translation>
+    </message>
+    <message>
+        <source>Back 1 Minute</source>
+        <translation>Back 1 Minute</translation>
+    </message>
+    <message>
+        <source>Forward 1 Minute</source>
+        <translation>Forward 1 Minute</translation>
+    </message>
+    <message>
+        <source>Go to Start</source>
+        <translation>Go to Start</translation>
+    </message>
+    <message>
+        <source>Go to End</source>
+        <translation>Go to End</translation>
+    </message>
+    <message>
+        <source>Next Frame (While Paused)</source>
+        <translation>Next Frame (While Paused)</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <translation>Slower</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>Faster</translation>
+    </message>
+    <message>
+        <source>Normal Speed</source>
+        <translation>Normal Speed</translation>
+    </message>
+    <message>
+        <source>Leave Full Screen</source>
+        <translation>Leave Full Screen</translation>
+    </message>
+    <message>
+        <source>Open Folder...</source>
+        <translation>Open Folder...</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Keyboard Shortcuts</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Keys</translation>
     </message>
 </context>
 <context>

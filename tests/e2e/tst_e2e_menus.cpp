@@ -152,9 +152,10 @@ void TestE2eMenus::trackMenusReadAsNamed()
     QCOMPARE(listVideo.at(0), QStringLiteral("Disable"));
     QVERIFY(listVideo.at(1).startsWith("Track 1"));
 
-    // Titles and chapters are a disc's: a plain file leaves them off.
+    // Titles are a disc's; a plain file's chapters are listed as a disc's.
     player.showMenu("menuControls");
-    QVERIFY(!player.get("menuCharter").value("menuActionEnabled").toBool());
+    QVERIFY(player.get("menuCharter").value("menuActionEnabled").toBool());
+    QCOMPARE(menu("menuCharter").size(), 3);
     QVERIFY(!player.get("menuTitle").value("menuActionEnabled").toBool());
 
     // The stereo modes are the engine's, the current one checked.

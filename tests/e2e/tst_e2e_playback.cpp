@@ -403,7 +403,8 @@ void TestE2ePlayback::folderWithoutDiscIsRefused_data()
 {
     QTest::addColumn<QString>("strFolder");
     QTest::addColumn<QString>("strFile");
-    QTest::newRow("folder of films") << QStringLiteral("films") << QStringLiteral("clip.mp4");
+    // A folder of films plays as a playlist; one of pictures is no media.
+    QTest::newRow("folder of pictures") << QStringLiteral("pictures") << QStringLiteral("photo.jpg");
     QTest::newRow("audio cd folder") << QStringLiteral("cd") << QStringLiteral("Track01.cda");
     QTest::newRow("empty folder") << QStringLiteral("nothing") << QString();
 }

@@ -419,8 +419,8 @@ void TestMainWindow::actions_data()
         {"actionHide_Playlist", "Hide Playlist", "", "", false},
         {"actionPrevious_Title", "Previous Title", "", "", false},
         {"actionNext_Title", "Next Title", "", "", false},
-        {"actionPrevious_Chapter", "Previous Chapter", "", "", false},
-        {"actionNext_Chapter", "Next Chapter", "", "", false},
+        {"actionPrevious_Chapter", "Previous Chapter", "", "PgUp", false},
+        {"actionNext_Chapter", "Next Chapter", "", "PgDown", false},
         {"actionHalf_Size", "Half Size", "", "", false},
         {"actionNormal_Size", "Normal Size", "", "", false},
         {"actionDouble_Size", "Double Size", "", "", false},
@@ -502,7 +502,7 @@ void TestMainWindow::menuBarTitles()
     const QList<QAction*> listActions = m_pWindow->menuBar()->actions();
     for (const QAction* pAction : listActions)
         listTitles.append(pAction->text());
-    QCOMPARE(listTitles, (QStringList{"File", "Controls", "Audio", "Video", "Tools"}));
+    QCOMPARE(listTitles, (QStringList{"File", "Controls", "Audio", "Video", "Tools", "Help"}));
     QCOMPARE(m_pWindow->menuBar()->objectName(), QStringLiteral("menuBar"));
 }
 
@@ -514,13 +514,15 @@ void TestMainWindow::menuEntries_data()
 
     QTest::newRow("File") << "menuFile"
                           << "File"
-                          << QStringList{"actionOpen", "actionLode_Disc", "actionOpenNetStream", "-",
-                                         "menuRecent_File"};
+                          << QStringList{
+                                 "actionOpen", "actionOpenFolder", "actionLode_Disc", "actionOpenNetStream",
+                                 "-",          "menuRecent_File"};
     QTest::newRow("Controls") << "menuControls"
                               << "Controls"
                               << QStringList{"actionNavigationPanel",
                                              "menuTitle",
                                              "menuCharter",
+                                             "menuSpeed",
                                              "actionShow_Playlist",
                                              "actionHide_Playlist",
                                              "-",

@@ -482,7 +482,10 @@ void TestOpenFlowPresentation::folderWithoutDisc()
 void TestOpenFlowPresentation::invalidFolderLeavesPlaybackAlone()
 {
     QVERIFY(openAndStart(m_strLong));
-    m_pWindow->openFileByName(m_dir.path());
+    // A folder with media files plays them; one without any is no media.
+    const QString strEmpty = m_dir.filePath(QStringLiteral("no media"));
+    writeFile(strEmpty + QStringLiteral("/readme.txt"), "text");
+    m_pWindow->openFileByName(strEmpty);
     QTRY_COMPARE_WITH_TIMEOUT(m_pCloser->boxes(), QStringList{"Invalid Blu-ray file."}, 10000);
     QVERIFY(m_pWindow->player()->state() == toInt(PlayerState::Started) ||
             m_pWindow->player()->state() == toInt(PlayerState::Playing));

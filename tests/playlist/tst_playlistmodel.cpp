@@ -381,7 +381,11 @@ void TestPlayListModel::titlesOnlyForCurrentDisc()
     fill({disc, file});
     manage()->onAddRecentPlayListMediaData(file, false);
     showDiscTitles();
-    QCOMPARE(topItem(file)->rowCount(), 0);
+    // A file lists the chapters of its one title (menus aside) right under
+    // its item.
+    QCOMPARE(topItem(file)->rowCount(), 2);
+    QCOMPARE(topItem(file)->child(0)->data(PlayListModelManage::KindRole).toInt(),
+             int(PlayListModelManage::KindChapter));
     QCOMPARE(topItem(disc)->rowCount(), 0);
 
     manage()->setCurrentPath(disc);

@@ -74,6 +74,9 @@ public:
 
     // Appends files that are not listed yet, leaving the current item alone.
     void addFiles(const QStringList& listPaths);
+    // Puts the files at the end of the list in the given order, moving the
+    // ones already listed (a folder opened as a playlist plays in its order).
+    void placeFiles(const QStringList& listPaths);
     // Kind of the listed file or disc with that path, -1 when not listed.
     int kindOfPath(const QString& strPath) const;
     // State shown on the current item.
@@ -104,6 +107,7 @@ private:
     void makeCurrent(QStandardItem* pItem);
     void setState(int nState);
     void refreshMarks();
+    void addFileChapters(QStandardItem* pFile, const QList<QVlcTitleInfo*>& listTitles);
     QString titleText(const QVlcTitleInfo* pTitle, int nRow) const;
     static QString chapterText(const QString& strName, int nRow);
     // bAskDrive: use the volume label when the disc sits in an optical drive.

@@ -165,6 +165,11 @@ void PlayListModelManage::refreshMarks()
         }
         for (int nTitle = 0; nTitle < pItem->rowCount(); ++nTitle) {
             QStandardItem* pTitle = pItem->child(nTitle);
+            if (pTitle->data(KindRole).toInt() == KindChapter) {
+                // A file's chapter, under the file itself.
+                setBold(pTitle, bCurrent && pTitle->data(ChapterIdRole).toInt() == m_nPlayingChapter);
+                continue;
+            }
             const bool bPlayingTitle = bCurrent && pTitle->data(TitleIdRole).toInt() == m_nPlayingTitle;
             setBold(pTitle, bPlayingTitle);
             for (int nChapter = 0; nChapter < pTitle->rowCount(); ++nChapter) {
@@ -219,6 +224,26 @@ void PlayListModelManage::addFiles(const QStringList& listPaths)
         save();
 }
 
+void PlayListModelManage::placeFiles(const QStringList& listPaths)
+{
+    bool bChanged = false;
+    for (const QString& strPath : listPaths) {
+        if (strPath.trimmed().isEmpty())
+            continue;
+        if (QStandardItem* pItem = findItem(strPath)) {
+            if (pItem->row() == m_pModel->rowCount() - 1)
+                continue;
+            // Moved with its titles and chapters.
+            m_pModel->appendRow(m_pModel->takeRow(pItem->row()));
+        } else {
+            appendItem(strPath, KindFile, false);
+        }
+        bChanged = true;
+    }
+    if (bChanged)
+        save();
+}
+
 QString PlayListModelManage::titleText(const QVlcTitleInfo* pTitle, int nRow) const
 {
     if (!pTitle->m_strName.isEmpty())
@@ -236,8 +261,12 @@ QString PlayListModelManage::chapterText(const QString& strName, int nRow)
 void PlayListModelManage::onTitleInfoChanged(const QList<QVlcTitleInfo*>& listTitles)
 {
     QStandardItem* pDisc = currentItem();
-    if (!pDisc || pDisc->data(KindRole).toInt() != KindDisc)
+    if (!pDisc)
         return;
+    if (pDisc->data(KindRole).toInt() == KindFile) {
+        addFileChapters(pDisc, listTitles);
+        return;
+    }
     pDisc->removeRows(0, pDisc->rowCount());
     const QString strRoot = pDisc->data(PathRole).toString();
     for (const QVlcTitleInfo* pTitle : listTitles) {
@@ -269,6 +298,32 @@ void PlayListModelManage::onTitleInfoChanged(const QList<QVlcTitleInfo*>& listTi
     emit titlesChanged(strRoot);
 }
 
+// A file's chapters go straight under its item: it has one title only.
+void PlayListModelManage::addFileChapters(QStandardItem* pFile, const QList<QVlcTitleInfo*>& listTitles)
+{
+    pFile->removeRows(0, pFile->rowCount());
+    const QString strPath = pFile->data(PathRole).toString();
+    for (const QVlcTitleInfo* pTitle : listTitles) {
+        if (!pTitle || pTitle->m_bMenu)
+            continue;
+        for (const QVlcChapterInfo* pChapter : pTitle->m_listChapters) {
+            if (!pChapter)
+                continue;
+            auto* pChapterItem = new QStandardItem(chapterText(pChapter->m_strName, pFile->rowCount()));
+            pChapterItem->setEditable(false);
+            pChapterItem->setDropEnabled(false);
+            pChapterItem->setData(strPath, PathRole);
+            pChapterItem->setData(KindChapter, KindRole);
+            pChapterItem->setData(pTitle->m_nId, TitleIdRole);
+            pChapterItem->setData(pChapter->m_nId, ChapterIdRole);
+            pFile->appendRow(pChapterItem);
+        }
+        break;
+    }
+    refreshMarks();
+    emit titlesChanged(strPath);
+}
+
 void PlayListModelManage::onTitleInfoReTranslate(const QList<QVlcTitleInfo*>& listTitles)
 {
     QStandardItem* pDisc = currentItem();
@@ -276,6 +331,9 @@ void PlayListModelManage::onTitleInfoReTranslate(const QList<QVlcTitleInfo*>& li
         return;
     for (int nRow = 0; nRow < pDisc->rowCount(); ++nRow) {
         QStandardItem* pTitleItem = pDisc->child(nRow);
+        // A file's chapters keep the names the file gives them.
+        if (pTitleItem->data(KindRole).toInt() != KindTitle)
+            continue;
         const int nId = pTitleItem->data(TitleIdRole).toInt();
         const QVlcTitleInfo* pTitle = nullptr;
         for (const QVlcTitleInfo* pCandidate : listTitles) {
