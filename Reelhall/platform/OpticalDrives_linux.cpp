@@ -3,6 +3,7 @@
 #include "MountTable.h"
 #include "VolumeId.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -161,7 +162,8 @@ QString opticalVolumeLabel(const OpticalDrive& drive)
     if (!strLabel.isEmpty())
         return strLabel;
     if (drive.strMountPoint.isEmpty())
-        return holdsAudioDisc(drive.strDevice) ? QStringLiteral("Audio CD") : QString();
+        return holdsAudioDisc(drive.strDevice) ? QCoreApplication::translate("NyFileUtils", "Audio CD")
+                                               : QString();
     return QFileInfo(QDir::cleanPath(drive.strMountPoint)).fileName();
 }
 

@@ -87,6 +87,13 @@
     </message>
 </context>
 <context>
+    <name>FaultBox</name>
+    <message>
+        <source>Application Fault !!</source>
+        <translation>Anwendungsfehler!</translation>
+    </message>
+</context>
+<context>
     <name>FfAddFileProcessingDlg</name>
     <message>
         <source>Loading</source>
@@ -746,6 +753,13 @@
     </message>
 </context>
 <context>
+    <name>NyFileUtils</name>
+    <message>
+        <source>Audio CD</source>
+        <translation>Audio-CD</translation>
+    </message>
+</context>
+<context>
     <name>NyMainWindowBase</name>
     <message>
         <source>Help</source>
@@ -1013,6 +1027,10 @@
     <message>
         <source>Preparing main window...</source>
         <translation>Hauptfenster wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen...</translation>
     </message>
 </context>
 </TS>

@@ -5,35 +5,35 @@
     <name>AdjustDialog</name>
     <message>
         <source>Effects</source>
-        <translation type="unfinished"></translation>
+        <translation>Effets</translation>
     </message>
     <message>
         <source>Hue</source>
-        <translation type="unfinished"></translation>
+        <translation>Teinte</translation>
     </message>
     <message>
         <source>Brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Luminosité</translation>
     </message>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Contraste</translation>
     </message>
     <message>
         <source>Saturation</source>
-        <translation type="unfinished"></translation>
+        <translation>Saturation</translation>
     </message>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>Gamma</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
@@ -70,31 +70,38 @@
 <context>
     <name>DlgOpenNetStream</name>
     <message>
-        <source>Open Disc</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Please enter a web URL:</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez saisir une adresse web (URL) :</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Lire</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Open Network Stream</source>
+        <translation>Ouvrir un flux réseau</translation>
+    </message>
+</context>
+<context>
+    <name>FaultBox</name>
+    <message>
+        <source>Application Fault !!</source>
+        <translation>Erreur de l'application !</translation>
     </message>
 </context>
 <context>
     <name>FfAddFileProcessingDlg</name>
     <message>
         <source>Loading</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement</translation>
     </message>
     <message>
         <source>Loading disc. Please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement du disque. Veuillez patienter...</translation>
     </message>
 </context>
 <context>
@@ -188,11 +195,11 @@
     <name>FrmWaiting</name>
     <message>
         <source>Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Cadre</translation>
     </message>
     <message>
         <source>Loading, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement, veuillez patienter...</translation>
     </message>
 </context>
 <context>
@@ -448,12 +455,12 @@
     <message>
         <source>Right</source>
         <comment>shortcut</comment>
-        <translation>Droite</translation>
+        <translation>Right</translation>
     </message>
     <message>
         <source>Left</source>
         <comment>shortcut</comment>
-        <translation>Gauche</translation>
+        <translation>Left</translation>
     </message>
     <message>
         <source>Volume Up</source>
@@ -462,7 +469,7 @@
     <message>
         <source>Up</source>
         <comment>shortcut</comment>
-        <translation>Haut</translation>
+        <translation>Up</translation>
     </message>
     <message>
         <source>Volume Down</source>
@@ -471,7 +478,7 @@
     <message>
         <source>Down</source>
         <comment>shortcut</comment>
-        <translation>Bas</translation>
+        <translation>Down</translation>
     </message>
     <message>
         <source>Mute off/Mute</source>
@@ -738,11 +745,18 @@
     <name>MainWindowBase</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulaire</translation>
     </message>
     <message>
         <source>Please close the program after loading.</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez fermer le programme une fois le chargement terminé.</translation>
+    </message>
+</context>
+<context>
+    <name>NyFileUtils</name>
+    <message>
+        <source>Audio CD</source>
+        <translation>CD audio</translation>
     </message>
 </context>
 <context>
@@ -807,11 +821,11 @@
     <name>PlayListModelManage</name>
     <message>
         <source>Title %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Titre %1</translation>
     </message>
     <message>
         <source>Chapter %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Chapitre %1</translation>
     </message>
 </context>
 <context>
@@ -977,42 +991,46 @@
     <name>QVlcPlayer</name>
     <message>
         <source>There is no picture to take a snapshot of.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il n'y a aucune image à capturer.</translation>
     </message>
     <message>
         <source>The snapshot folder &quot;%1&quot; does not exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le dossier de captures « %1 » n'existe pas.</translation>
     </message>
     <message>
         <source>Snapshots cannot be saved as %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les captures ne peuvent pas être enregistrées au format %1.</translation>
     </message>
     <message>
         <source>The snapshot could not be saved in &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>La capture n'a pas pu être enregistrée dans « %1 ».</translation>
     </message>
 </context>
 <context>
     <name>Reelhall_Main</name>
     <message>
         <source>Loading language...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement de la langue...</translation>
     </message>
     <message>
         <source>Version:</source>
-        <translation type="unfinished"></translation>
+        <translation>Version :</translation>
     </message>
     <message>
         <source>Framework initializing...</source>
-        <translation type="unfinished"></translation>
+        <translation>Initialisation du framework...</translation>
     </message>
     <message>
         <source>Loading skin...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement de l'apparence...</translation>
     </message>
     <message>
         <source>Preparing main window...</source>
-        <translation type="unfinished"></translation>
+        <translation>Préparation de la fenêtre principale...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Chargement...</translation>
     </message>
 </context>
 </TS>

@@ -111,10 +111,14 @@ QStringList NyResourceMgr::availableLanguages() const
     return listLanguages;
 }
 
-QString NyResourceMgr::systemLanguage() const
+QString NyResourceMgr::systemLanguage(const QString& strFallback) const
 {
-    const QStringList listAvailable = availableLanguages();
-    const QStringList listDesktop = QLocale::system().uiLanguages();
+    return matchLanguage(QLocale::system().uiLanguages(), availableLanguages(), strFallback);
+}
+
+QString NyResourceMgr::matchLanguage(const QStringList& listDesktop, const QStringList& listAvailable,
+                                     const QString& strFallback)
+{
     for (QString strLanguage : listDesktop) {
         strLanguage.replace(QLatin1Char('-'), QLatin1Char('_'));
         if (listAvailable.contains(strLanguage))
@@ -123,7 +127,7 @@ QString NyResourceMgr::systemLanguage() const
         if (listAvailable.contains(strBase))
             return strBase;
     }
-    return kEnglish;
+    return strFallback.isEmpty() ? kEnglish : strFallback;
 }
 
 QString NyResourceMgr::currentSkin() const
