@@ -406,6 +406,27 @@ private slots:
             QCOMPARE(strLanguage, QStringLiteral("pt"));
     }
 
+    // The engine sets LANGUAGE to the language in force for libVLC's texts;
+    // the System choice still means the desktop's language afterwards.
+    void systemLanguageIgnoresTheEnginesLanguage()
+    {
+        NyResourceMgr* pMgr = NyResourceMgr::instance();
+        const QString strDesktop = pMgr->systemLanguage(QStringLiteral("pt"));
+        const bool bWasSet = qEnvironmentVariableIsSet("LANGUAGE");
+        const QByteArray baBefore = qgetenv("LANGUAGE");
+        const QByteArray baEngine = strDesktop == QLatin1String("de") ? "fr" : "de";
+        qputenv("LANGUAGE", baEngine);
+        const QString strAfter = pMgr->systemLanguage(QStringLiteral("pt"));
+        NySettings::instance()->setCurrentLanguage(QStringLiteral("system"));
+        const QString strInForce = NySettings::instance()->currentLanguage(QStringLiteral("pt"));
+        if (bWasSet)
+            qputenv("LANGUAGE", baBefore);
+        else
+            qunsetenv("LANGUAGE");
+        QCOMPARE(strAfter, strDesktop);
+        QCOMPARE(strInForce, strDesktop);
+    }
+
     // The desktop's languages in their order of preference against the
     // product's: whole names first, then the language part; else the default.
     void desktopLanguageMatch_data()

@@ -61,5 +61,6 @@ private:
     QString m_strResourceRoot;
     QString m_strLanguage;
     QString m_strSkin;
+    QStringList m_listDesktopLanguages;
     QList<QTranslator*> m_listTranslators;
 };

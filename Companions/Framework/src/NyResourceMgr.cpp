@@ -28,7 +28,13 @@ NyResourceMgr* NyResourceMgr::instance()
     return &s_mgr;
 }
 
-NyResourceMgr::NyResourceMgr(QObject* parent) : QObject(parent) {}
+// The desktop's languages as the process found them: the engine later sets
+// LANGUAGE to the language in force for libVLC's own texts, which Qt would
+// then report as the desktop's.
+NyResourceMgr::NyResourceMgr(QObject* parent)
+    : QObject(parent), m_listDesktopLanguages(QLocale::system().uiLanguages())
+{
+}
 
 NyResourceMgr::~NyResourceMgr()
 {
@@ -113,7 +119,7 @@ QStringList NyResourceMgr::availableLanguages() const
 
 QString NyResourceMgr::systemLanguage(const QString& strFallback) const
 {
-    return matchLanguage(QLocale::system().uiLanguages(), availableLanguages(), strFallback);
+    return matchLanguage(m_listDesktopLanguages, availableLanguages(), strFallback);
 }
 
 QString NyResourceMgr::matchLanguage(const QStringList& listDesktop, const QStringList& listAvailable,
