@@ -90,7 +90,7 @@
     <name>FaultBox</name>
     <message>
         <source>Application Fault !!</source>
-        <translation>Erreur de l'application !</translation>
+        <translation>Erreur de l’application !</translation>
     </message>
 </context>
 <context>
@@ -991,11 +991,11 @@
     <name>QVlcPlayer</name>
     <message>
         <source>There is no picture to take a snapshot of.</source>
-        <translation>Il n'y a aucune image à capturer.</translation>
+        <translation>Il n’y a aucune image à capturer.</translation>
     </message>
     <message>
         <source>The snapshot folder &quot;%1&quot; does not exist.</source>
-        <translation>Le dossier de captures « %1 » n'existe pas.</translation>
+        <translation>Le dossier des captures « %1 » n’existe pas.</translation>
     </message>
     <message>
         <source>Snapshots cannot be saved as %1.</source>
@@ -1003,7 +1003,7 @@
     </message>
     <message>
         <source>The snapshot could not be saved in &quot;%1&quot;.</source>
-        <translation>La capture n'a pas pu être enregistrée dans « %1 ».</translation>
+        <translation>La capture n’a pas pu être enregistrée dans « %1 ».</translation>
     </message>
 </context>
 <context>
@@ -1022,7 +1022,7 @@
     </message>
     <message>
         <source>Loading skin...</source>
-        <translation>Chargement de l'apparence...</translation>
+        <translation>Chargement de l’apparence...</translation>
     </message>
     <message>
         <source>Preparing main window...</source>

@@ -191,7 +191,8 @@ QStringList problemsOf(const TsFile& file)
             }
         }
         // Shortcut texts become key sequences in the portable form.
-        if (entry.strComment == QLatin1String("shortcut")) {
+        static const QRegularExpression s_reKeys(QStringLiteral("^(Ctrl|Alt|Shift|Meta)\\+"));
+        if (entry.strComment == QLatin1String("shortcut") || s_reKeys.match(entry.strSource).hasMatch()) {
             const QString strKeys = entry.listForms.first();
             const QKeySequence keys = QKeySequence::fromString(strKeys, QKeySequence::PortableText);
             if (keys.isEmpty() || keys.toString(QKeySequence::PortableText) != strKeys)
@@ -376,6 +377,10 @@ void TestTranslations::checkNamesEachFault()
         <comment>shortcut</comment>
         <translation>Alt+Return</translation>
     </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Strg+S</translation>
+    </message>
 </context>
 </TS>
 )");
@@ -392,7 +397,8 @@ void TestTranslations::checkNamesEachFault()
                        "none in \"ein Titel\""),
         QStringLiteral(
             "context \"MainWindow\", \"Cannot open \"%1\".\": placeholders %1 in the source, none"),
-        QStringLiteral("context \"MainWindow\", \"Ctrl+O\" (shortcut): \"Strg+O\" is not a key sequence")};
+        QStringLiteral("context \"MainWindow\", \"Ctrl+O\" (shortcut): \"Strg+O\" is not a key sequence"),
+        QStringLiteral("context \"MainWindow\", \"Ctrl+S\": \"Strg+S\" is not a key sequence")};
     for (const QString& strExpected : listExpected)
         QVERIFY2(strAll.contains(strExpected),
                  qPrintable(strExpected + QLatin1String("\nnot in:\n") + strAll));
