@@ -1,8 +1,8 @@
-// The real player on a desktop whose language is set the usual way (LANG
-// only, no -l, locales not installed): its menus come up in that language;
-// a language chosen in the preferences and -l still win; a run that only
-// followed the desktop stores no choice, so a later desktop change is
-// followed too.
+// The real player on a desktop whose language is set the usual way (LANG,
+// LC_MESSAGES, LANGUAGE; no -l; the locales need not be installed): its
+// menus come up in that language; a language chosen in the preferences and
+// -l still win; a run that only followed the desktop stores no choice, so a
+// later desktop change is followed too.
 #include "E2eSupport.h"
 #include "testenv.h"
 
@@ -155,32 +155,38 @@ void TestE2eLanguage::initTestCase()
 
 void TestE2eLanguage::menusFollowTheDesktop_data()
 {
-    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("desktop"); // the session's variables
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("openFile");
 
-    QTest::newRow("French desktop") << "fr_FR.UTF-8"
+    QTest::newRow("French desktop") << "LANG=fr_FR.UTF-8"
                                     << "" << QStringList() << "fr"
                                     << "&Ouvrir un fichier...";
-    QTest::newRow("German desktop") << "de_DE.UTF-8"
+    QTest::newRow("German desktop") << "LANG=de_DE.UTF-8"
                                     << "" << QStringList() << "de"
                                     << "Datei ö&ffnen...";
-    QTest::newRow("stored French on a German desktop") << "de_DE.UTF-8"
+    QTest::newRow("German messages on an English desktop") << "LANG=en_US.UTF-8 LC_MESSAGES=de_DE.UTF-8"
+                                                           << "" << QStringList() << "de"
+                                                           << "Datei ö&ffnen...";
+    QTest::newRow("LANGUAGE list first") << "LANG=de_DE.UTF-8 LANGUAGE=fr_FR:de"
+                                         << "" << QStringList() << "fr"
+                                         << "&Ouvrir un fichier...";
+    QTest::newRow("stored French on a German desktop") << "LANG=de_DE.UTF-8"
                                                        << "fr" << QStringList() << "fr"
                                                        << "&Ouvrir un fichier...";
-    QTest::newRow("-l de on a French desktop") << "fr_FR.UTF-8"
+    QTest::newRow("-l de on a French desktop") << "LANG=fr_FR.UTF-8"
                                                << "" << QStringList{"-l", "de"} << "de"
                                                << "Datei ö&ffnen...";
-    QTest::newRow("English desktop") << "en_GB.UTF-8"
+    QTest::newRow("English desktop") << "LANG=en_GB.UTF-8"
                                      << "" << QStringList() << "en"
                                      << "&Open File...";
 }
 
 void TestE2eLanguage::menusFollowTheDesktop()
 {
-    QFETCH(QString, lang);
+    QFETCH(QString, desktop);
     QFETCH(QString, stored);
     QFETCH(QStringList, args);
     QFETCH(QString, shown);
@@ -197,10 +203,12 @@ void TestE2eLanguage::menusFollowTheDesktop()
                                 shown + QStringLiteral(".qm")));
 
     rhtest::PlayerProcess player;
-    // A desktop session sets LANG; nothing else names a language.
-    player.setEnvironmentValue(QStringLiteral("LANG"), lang);
+    // Only the session's own variables name a language.
     for (const char* pszName : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
         player.setEnvironmentValue(QLatin1String(pszName), QString());
+    for (const QString& strVariable : desktop.split(QLatin1Char(' ')))
+        player.setEnvironmentValue(strVariable.section(QLatin1Char('='), 0, 0),
+                                   strVariable.section(QLatin1Char('='), 1));
     QVERIFY(player.start(args, e2e::kStartTimeoutMs));
 
     QCOMPARE(e2e::text(player, QStringLiteral("MainWindow/actionOpen")), openFile);

@@ -20,7 +20,8 @@ namespace {
 
 const char* const kHowToFix =
     "\nRun ./dev.sh ts, then translate each entry named above in resources/translations "
-    "(Qt Linguist, or the <translation> element without type=\"unfinished\").";
+    "(Qt Linguist, or the <translation> element without type=\"unfinished\"; in reelhall_en.ts the "
+    "English text itself, and for a %n text its singular and plural).";
 
 struct TsEntry
 {
