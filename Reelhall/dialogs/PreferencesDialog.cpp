@@ -104,7 +104,8 @@ QString PreferencesDialog::shownLanguage()
 {
     const QString strStored =
         NySettings::instance()->applicationParam(QStringLiteral("Language"), QString()).toString();
-    return strStored.isEmpty() ? NyProductInfo::instance()->defaultLanguage() : strStored;
+    // Nothing stored follows the desktop: the System choice.
+    return strStored.isEmpty() ? kSystemLanguage : strStored;
 }
 
 int PreferencesDialog::selectedData(const QComboBox* pCombo)

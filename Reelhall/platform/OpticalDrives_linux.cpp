@@ -4,6 +4,7 @@
 #include "OpticalMedia.h"
 #include "VolumeId.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -195,7 +196,7 @@ QString opticalVolumeLabel(const OpticalDrive& drive)
         // nobody mounted has no folder to open yet.
         const bool bAudio =
             bReported ? medium.nAudioTracks > 0 && !medium.bHasFilesystem : holdsAudioDisc(drive.strDevice);
-        return bAudio ? QStringLiteral("Audio CD") : QString();
+        return bAudio ? QCoreApplication::translate("NyFileUtils", "Audio CD") : QString();
     }
     if (bReported && !medium.strLabel.isEmpty())
         return medium.strLabel;

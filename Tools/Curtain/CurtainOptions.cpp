@@ -1,6 +1,7 @@
 #include "CurtainOptions.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -87,6 +88,6 @@ CurtainOptions parseCurtainOptions(const QStringList& listArgs)
             options.listMessages.append(strMessage);
     }
     if (options.listMessages.isEmpty())
-        options.listMessages.append(QStringLiteral("Loading..."));
+        options.listMessages.append(QCoreApplication::translate("Reelhall_Main", "Loading..."));
     return options;
 }

@@ -6,7 +6,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QTranslator>
 
 namespace {
 
@@ -18,6 +20,15 @@ QString productName(const QString& strResources)
     return strName.isEmpty() ? QStringLiteral(RH_PRODUCT_NAME) : strName;
 }
 
+// The player's translation for the language it names ("de", "pt_BR").
+bool loadTranslation(QTranslator* pTranslator, const QString& strLanguage, const QString& strResources)
+{
+    static const QRegularExpression s_reLanguage(QStringLiteral("^[a-z]{2,3}(_[A-Za-z]{2,4})?$"));
+    return s_reLanguage.match(strLanguage).hasMatch() &&
+           pTranslator->load(QStringLiteral("reelhall_") + strLanguage,
+                             strResources + QStringLiteral("/translations"));
+}
+
 } // namespace
 
 // The splash shown while the player starts. It has no way to end by itself:
@@ -25,7 +36,13 @@ QString productName(const QString& strResources)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const CurtainOptions options = parseCurtainOptions(QApplication::arguments().mid(1));
+    const QString strResources = QApplication::applicationDirPath() + QStringLiteral("/resources");
+    const QStringList listArgs = QApplication::arguments().mid(1);
+    // The player's messages come translated; the fallback text is ours.
+    QTranslator translator;
+    if (loadTranslation(&translator, parseCurtainOptions(listArgs).strLanguage, strResources))
+        QCoreApplication::installTranslator(&translator);
+    const CurtainOptions options = parseCurtainOptions(listArgs);
 
     QApplication::setLayoutDirection(QLocale(options.strLanguage).textDirection());
     QFont font = QApplication::font();
@@ -34,7 +51,6 @@ int main(int argc, char** argv)
     font.setPointSizeF(options.fFontSize);
     QApplication::setFont(font);
 
-    const QString strResources = QApplication::applicationDirPath() + QStringLiteral("/resources");
     const QString strIcon = strResources + QStringLiteral("/icons/hicolor/256x256/apps/reelhall.png");
     CurtainWindow window(options, productName(strResources),
                          QFileInfo::exists(strIcon) ? strIcon : QString());

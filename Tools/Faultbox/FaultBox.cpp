@@ -1,5 +1,6 @@
 #include "FaultBox.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -15,7 +16,7 @@ QMessageBox* create(const QString& strReport)
 
     auto* pBox = new QMessageBox;
     pBox->setIcon(QMessageBox::Critical);
-    pBox->setWindowTitle(QStringLiteral("Application Fault !!"));
+    pBox->setWindowTitle(QCoreApplication::translate("FaultBox", "Application Fault !!"));
     pBox->setTextFormat(Qt::PlainText);
     pBox->setStandardButtons(QMessageBox::Ok);
     pBox->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -114,6 +114,13 @@
     </message>
 </context>
 <context>
+    <name>FaultBox</name>
+    <message>
+        <source>Application Fault !!</source>
+        <translation>Anwendungsfehler!</translation>
+    </message>
+</context>
+<context>
     <name>FfAddFileProcessingDlg</name>
     <message>
         <source>Loading</source>
@@ -757,8 +764,6 @@
         <translation>Ordner für die Protokolle</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; cannot be created, Please select another folder.</source>
-        <translation>„%1“ kann nicht angelegt werden. Bitte wählen Sie einen anderen Ordner.</translation>
         <source>Open Folder</source>
         <translation>Ordner öffnen</translation>
     </message>
@@ -834,6 +839,10 @@
         <source>Keys</source>
         <translation>Tasten</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; cannot be created, Please select another folder.</source>
+        <translation>„%1“ kann nicht angelegt werden. Bitte wählen Sie einen anderen Ordner.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowBase</name>
@@ -844,6 +853,13 @@
     <message>
         <source>Please close the program after loading.</source>
         <translation>Bitte schließen Sie das Programm erst, wenn der Ladevorgang abgeschlossen ist.</translation>
+    </message>
+</context>
+<context>
+    <name>NyFileUtils</name>
+    <message>
+        <source>Audio CD</source>
+        <translation>Audio-CD</translation>
     </message>
 </context>
 <context>
@@ -1121,6 +1137,10 @@
     <message>
         <source>Preparing main window...</source>
         <translation>Hauptfenster wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen...</translation>
     </message>
 </context>
 </TS>

@@ -71,27 +71,27 @@
     <name>DlgOpenDisc</name>
     <message>
         <source>Open Disc</source>
-        <translation type="unfinished">Open Disc</translation>
+        <translation>Open Disc</translation>
     </message>
     <message>
         <source>Select a Blu-ray/DVD disc:</source>
-        <translation type="unfinished"></translation>
+        <translation>Select a Blu-ray/DVD disc:</translation>
     </message>
     <message>
         <source>Discs</source>
-        <translation type="unfinished"></translation>
+        <translation>Discs</translation>
     </message>
     <message>
         <source>Open Folder...</source>
-        <translation type="unfinished"></translation>
+        <translation>Open Folder...</translation>
     </message>
     <message>
         <source>Disc %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Disc %1</translation>
     </message>
     <message>
         <source>Invalid Blu-ray file.</source>
-        <translation type="unfinished">Invalid Blu-ray file.</translation>
+        <translation>Invalid Blu-ray file.</translation>
     </message>
 </context>
 <context>
@@ -111,6 +111,13 @@
     <message>
         <source>Open Network Stream</source>
         <translation>Open Network Stream</translation>
+    </message>
+</context>
+<context>
+    <name>FaultBox</name>
+    <message>
+        <source>Application Fault !!</source>
+        <translation>Application Fault !!</translation>
     </message>
 </context>
 <context>
@@ -757,8 +764,6 @@
         <translation>Output log folder</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; cannot be created, Please select another folder.</source>
-        <translation>&quot;%1&quot; cannot be created, Please select another folder.</translation>
         <source>Open Folder</source>
         <translation>Open Folder</translation>
     </message>
@@ -834,6 +839,10 @@
         <source>Keys</source>
         <translation>Keys</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; cannot be created, Please select another folder.</source>
+        <translation>&quot;%1&quot; cannot be created, Please select another folder.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowBase</name>
@@ -844,6 +853,13 @@
     <message>
         <source>Please close the program after loading.</source>
         <translation>Please close the program after loading.</translation>
+    </message>
+</context>
+<context>
+    <name>NyFileUtils</name>
+    <message>
+        <source>Audio CD</source>
+        <translation>Audio CD</translation>
     </message>
 </context>
 <context>
@@ -1121,6 +1137,10 @@
     <message>
         <source>Preparing main window...</source>
         <translation>Preparing main window...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Loading...</translation>
     </message>
 </context>
 </TS>

@@ -5,35 +5,35 @@
     <name>AdjustDialog</name>
     <message>
         <source>Effects</source>
-        <translation type="unfinished"></translation>
+        <translation>Effets</translation>
     </message>
     <message>
         <source>Hue</source>
-        <translation type="unfinished"></translation>
+        <translation>Teinte</translation>
     </message>
     <message>
         <source>Brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Luminosité</translation>
     </message>
     <message>
         <source>Contrast</source>
-        <translation type="unfinished"></translation>
+        <translation>Contraste</translation>
     </message>
     <message>
         <source>Saturation</source>
-        <translation type="unfinished"></translation>
+        <translation>Saturation</translation>
     </message>
     <message>
         <source>Gamma</source>
-        <translation type="unfinished"></translation>
+        <translation>Gamma</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
@@ -68,33 +68,67 @@
     </message>
 </context>
 <context>
-    <name>DlgOpenNetStream</name>
+    <name>DlgOpenDisc</name>
     <message>
         <source>Open Disc</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir un disque</translation>
     </message>
     <message>
+        <source>Select a Blu-ray/DVD disc:</source>
+        <translation>Choisissez un disque Blu-ray ou DVD :</translation>
+    </message>
+    <message>
+        <source>Discs</source>
+        <translation>Disques</translation>
+    </message>
+    <message>
+        <source>Open Folder...</source>
+        <translation>Ouvrir un dossier...</translation>
+    </message>
+    <message>
+        <source>Disc %1</source>
+        <translation>Disque %1</translation>
+    </message>
+    <message>
+        <source>Invalid Blu-ray file.</source>
+        <translation>Fichier Blu-ray non valide.</translation>
+    </message>
+</context>
+<context>
+    <name>DlgOpenNetStream</name>
+    <message>
         <source>Please enter a web URL:</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez saisir une adresse web (URL) :</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Lire</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Open Network Stream</source>
+        <translation>Ouvrir un flux réseau</translation>
+    </message>
+</context>
+<context>
+    <name>FaultBox</name>
+    <message>
+        <source>Application Fault !!</source>
+        <translation>Erreur de l’application !</translation>
     </message>
 </context>
 <context>
     <name>FfAddFileProcessingDlg</name>
     <message>
         <source>Loading</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement</translation>
     </message>
     <message>
         <source>Loading disc. Please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement du disque. Veuillez patienter...</translation>
     </message>
 </context>
 <context>
@@ -188,11 +222,11 @@
     <name>FrmWaiting</name>
     <message>
         <source>Frame</source>
-        <translation type="unfinished"></translation>
+        <translation>Cadre</translation>
     </message>
     <message>
         <source>Loading, please wait...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement, veuillez patienter...</translation>
     </message>
 </context>
 <context>
@@ -448,12 +482,12 @@
     <message>
         <source>Right</source>
         <comment>shortcut</comment>
-        <translation>Droite</translation>
+        <translation>Right</translation>
     </message>
     <message>
         <source>Left</source>
         <comment>shortcut</comment>
-        <translation>Gauche</translation>
+        <translation>Left</translation>
     </message>
     <message>
         <source>Volume Up</source>
@@ -462,7 +496,7 @@
     <message>
         <source>Up</source>
         <comment>shortcut</comment>
-        <translation>Haut</translation>
+        <translation>Up</translation>
     </message>
     <message>
         <source>Volume Down</source>
@@ -471,7 +505,7 @@
     <message>
         <source>Down</source>
         <comment>shortcut</comment>
-        <translation>Bas</translation>
+        <translation>Down</translation>
     </message>
     <message>
         <source>Mute off/Mute</source>
@@ -733,16 +767,99 @@
         <source>Space</source>
         <translation>Space</translation>
     </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Ouvrir un dossier</translation>
+    </message>
+    <message>
+        <source>Back 5 Seconds</source>
+        <translation>Reculer de 5 secondes</translation>
+    </message>
+    <message>
+        <source>Forward 5 Seconds</source>
+        <translation>Avancer de 5 secondes</translation>
+    </message>
+    <message>
+        <source>Back 1 Minute</source>
+        <translation>Reculer d’une minute</translation>
+    </message>
+    <message>
+        <source>Forward 1 Minute</source>
+        <translation>Avancer d’une minute</translation>
+    </message>
+    <message>
+        <source>Go to Start</source>
+        <translation>Aller au début</translation>
+    </message>
+    <message>
+        <source>Go to End</source>
+        <translation>Aller à la fin</translation>
+    </message>
+    <message>
+        <source>Next Frame (While Paused)</source>
+        <translation>Image suivante (en pause)</translation>
+    </message>
+    <message>
+        <source>Slower</source>
+        <translation>Plus lent</translation>
+    </message>
+    <message>
+        <source>Faster</source>
+        <translation>Plus rapide</translation>
+    </message>
+    <message>
+        <source>Normal Speed</source>
+        <translation>Vitesse normale</translation>
+    </message>
+    <message>
+        <source>Leave Full Screen</source>
+        <translation>Quitter le plein écran</translation>
+    </message>
+    <message>
+        <source>Open Folder...</source>
+        <translation>Ouvrir un dossier...</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Raccourcis clavier</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Vitesse</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Touches</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowBase</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Formulaire</translation>
     </message>
     <message>
         <source>Please close the program after loading.</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez fermer le programme une fois le chargement terminé.</translation>
+    </message>
+</context>
+<context>
+    <name>NyFileUtils</name>
+    <message>
+        <source>Audio CD</source>
+        <translation>CD audio</translation>
     </message>
 </context>
 <context>
@@ -758,6 +875,13 @@
     <message>
         <source>Version %1 (%2)</source>
         <translation>Version %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>NySingleInstance</name>
+    <message>
+        <source>The player cannot start: &quot;%1&quot; is in the way of its single-instance lock. Remove it and start the player again.</source>
+        <translation>Le lecteur ne peut pas démarrer : « %1 » occupe la place de son verrou d’instance unique. Supprimez-le, puis relancez le lecteur.</translation>
     </message>
 </context>
 <context>
@@ -807,11 +931,11 @@
     <name>PlayListModelManage</name>
     <message>
         <source>Title %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Titre %1</translation>
     </message>
     <message>
         <source>Chapter %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Chapitre %1</translation>
     </message>
 </context>
 <context>
@@ -977,42 +1101,46 @@
     <name>QVlcPlayer</name>
     <message>
         <source>There is no picture to take a snapshot of.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il n’y a aucune image à capturer.</translation>
     </message>
     <message>
         <source>The snapshot folder &quot;%1&quot; does not exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le dossier des captures « %1 » n’existe pas.</translation>
     </message>
     <message>
         <source>Snapshots cannot be saved as %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les captures ne peuvent pas être enregistrées au format %1.</translation>
     </message>
     <message>
         <source>The snapshot could not be saved in &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>La capture n’a pas pu être enregistrée dans « %1 ».</translation>
     </message>
 </context>
 <context>
     <name>Reelhall_Main</name>
     <message>
         <source>Loading language...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement de la langue...</translation>
     </message>
     <message>
         <source>Version:</source>
-        <translation type="unfinished"></translation>
+        <translation>Version :</translation>
     </message>
     <message>
         <source>Framework initializing...</source>
-        <translation type="unfinished"></translation>
+        <translation>Initialisation du framework...</translation>
     </message>
     <message>
         <source>Loading skin...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement de l’apparence...</translation>
     </message>
     <message>
         <source>Preparing main window...</source>
-        <translation type="unfinished"></translation>
+        <translation>Préparation de la fenêtre principale...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Chargement...</translation>
     </message>
 </context>
 </TS>

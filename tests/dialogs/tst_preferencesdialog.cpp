@@ -444,36 +444,45 @@ void TestPreferencesDialog::autoPlayFolderNotWritable()
 
 void TestPreferencesDialog::language_data()
 {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("inForce");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("Deutsch") << 2 << "de"
+    // Nothing stored shows as System.
+    QTest::newRow("Deutsch") << ""
+                             << "system" << 2 << "de"
                              << "de"
                              << "Einstellungen";
-    QTest::newRow("Français") << 3 << "fr"
+    QTest::newRow("Français") << ""
+                              << "system" << 3 << "fr"
                               << "fr"
                               << "Préférences";
     // The test runs with LANGUAGE=fr:de, as a French desktop.
-    QTest::newRow("System") << 0 << "system"
+    QTest::newRow("System") << "en"
+                            << "en" << 0 << "system"
                             << "fr"
                             << "Préférences";
 }
 
 void TestPreferencesDialog::language()
 {
+    QFETCH(QString, before);
+    QFETCH(QString, shown);
     QFETCH(int, item);
     QFETCH(QString, stored);
     QFETCH(QString, inForce);
     QFETCH(QString, title);
     QCOMPARE(qgetenv("LANGUAGE"), QByteArray("fr:de"));
+    NySettings::instance()->setApplicationParam(QStringLiteral("Language"), before);
 
     QSignalSpy spyChanged(NyResourceMgr::instance(), &NyResourceMgr::languageChanged);
     {
         PreferencesDialog dlg;
         dlg.loadSettings();
-        QCOMPARE(child<QComboBox>(&dlg, "cmbLanguage")->currentData().toString(), QStringLiteral("en"));
+        QCOMPARE(child<QComboBox>(&dlg, "cmbLanguage")->currentData().toString(), shown);
         dlg.show();
         child<QComboBox>(&dlg, "cmbLanguage")->setCurrentIndex(item);
         QTest::mouseClick(boxButton(&dlg, QDialogButtonBox::Ok), Qt::LeftButton);

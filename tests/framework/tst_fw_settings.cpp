@@ -1,5 +1,6 @@
 #include "Framework.h"
 #include "NyProductInfo.h"
+#include "NyResourceMgr.h"
 #include "NySettings.h"
 #include "testenv.h"
 
@@ -449,6 +450,109 @@ private slots:
         Framework::uninit();
         QCOMPARE(pSettings->currentLanguage(QStringLiteral("en")), QStringLiteral("de"));
         QCOMPARE(pSettings->currentSkin(QStringLiteral("dark")), QStringLiteral("light"));
+    }
+
+    // No choice stored is the System choice: the desktop's language, else
+    // the default; a stored language and -l win over the desktop.
+    void languageChoice_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("expected"); // "desktop": what the desktop gives
+
+        QTest::newRow("nothing stored") << ""
+                                        << ""
+                                        << "desktop";
+        QTest::newRow("System") << "system"
+                                << ""
+                                << "desktop";
+        QTest::newRow("stored English") << "en"
+                                        << ""
+                                        << "en";
+        QTest::newRow("stored French") << "fr"
+                                       << ""
+                                       << "fr";
+        QTest::newRow("-l over stored") << "fr"
+                                        << "de"
+                                        << "de";
+        QTest::newRow("-l over nothing stored") << ""
+                                                << "fr"
+                                                << "fr";
+    }
+
+    void languageChoice()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, option);
+        QFETCH(QString, expected);
+        NySettings* pSettings = NySettings::instance();
+        pSettings->setCurrentLanguage(stored);
+        QByteArrayList listArgs{"reelhall"};
+        if (!option.isEmpty())
+            listArgs << "-l" << option.toUtf8();
+        QVector<char*> argv;
+        for (QByteArray& arg : listArgs)
+            argv.append(arg.data());
+        Framework::init(0, argv.size(), argv.data());
+        const QString strLanguage = pSettings->currentLanguage(QStringLiteral("pt"));
+        Framework::uninit();
+        if (expected == QLatin1String("desktop"))
+            expected = NyResourceMgr::instance()->systemLanguage(QStringLiteral("pt"));
+        QCOMPARE(strLanguage, expected);
+        // The tests' desktop is English or C: the desktop's own or the default.
+        if (qgetenv("LC_ALL") == "C.UTF-8" && qEnvironmentVariableIsEmpty("LANGUAGE") && stored.isEmpty() &&
+            option.isEmpty())
+            QCOMPARE(strLanguage, QStringLiteral("pt"));
+    }
+
+    // The engine sets LANGUAGE to the language in force for libVLC's texts;
+    // the System choice still means the desktop's language afterwards.
+    void systemLanguageIgnoresTheEnginesLanguage()
+    {
+        NyResourceMgr* pMgr = NyResourceMgr::instance();
+        const QString strDesktop = pMgr->systemLanguage(QStringLiteral("pt"));
+        const bool bWasSet = qEnvironmentVariableIsSet("LANGUAGE");
+        const QByteArray baBefore = qgetenv("LANGUAGE");
+        const QByteArray baEngine = strDesktop == QLatin1String("de") ? "fr" : "de";
+        qputenv("LANGUAGE", baEngine);
+        const QString strAfter = pMgr->systemLanguage(QStringLiteral("pt"));
+        NySettings::instance()->setCurrentLanguage(QStringLiteral("system"));
+        const QString strInForce = NySettings::instance()->currentLanguage(QStringLiteral("pt"));
+        if (bWasSet)
+            qputenv("LANGUAGE", baBefore);
+        else
+            qunsetenv("LANGUAGE");
+        QCOMPARE(strAfter, strDesktop);
+        QCOMPARE(strInForce, strDesktop);
+    }
+
+    // The desktop's languages in their order of preference against the
+    // product's: whole names first, then the language part; else the default.
+    void desktopLanguageMatch_data()
+    {
+        QTest::addColumn<QStringList>("desktop");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("German region") << QStringList{"de-DE", "de", "de-Latn-DE"} << "de";
+        QTest::newRow("French Canada") << QStringList{"fr-CA", "fr", "fr-Latn-CA"} << "fr";
+        QTest::newRow("first one the product has") << QStringList{"ja", "fr", "de"} << "fr";
+        QTest::newRow("LANGUAGE list de:fr") << QStringList{"de", "de-DE", "fr", "fr-FR"} << "de";
+        QTest::newRow("a regional translation") << QStringList{"pt-BR", "pt"} << "pt_BR";
+        QTest::newRow("English") << QStringList{"en-GB", "en"} << "en";
+        QTest::newRow("none the product has") << QStringList{"ja-JP", "ja"} << "fallback";
+        QTest::newRow("C locale") << QStringList{"C"} << "fallback";
+        QTest::newRow("nothing") << QStringList() << "fallback";
+    }
+
+    void desktopLanguageMatch()
+    {
+        QFETCH(QStringList, desktop);
+        QFETCH(QString, expected);
+        const QStringList listProduct{"en", "de", "fr", "pt_BR"};
+        QCOMPARE(NyResourceMgr::matchLanguage(desktop, listProduct, QStringLiteral("fallback")), expected);
+        // Without a default of its own the product speaks English.
+        if (expected == QLatin1String("fallback"))
+            QCOMPARE(NyResourceMgr::matchLanguage(desktop, listProduct, QString()), QStringLiteral("en"));
     }
 
     void outputTempDirExists()

@@ -301,7 +301,9 @@ void TestMpris::propertiesChangedFollowTheEngine()
 void TestMpris::raiseBringsTheWindowUp()
 {
     m_pBase->showMinimized();
-    QTRY_VERIFY_WITH_TIMEOUT(m_pBase->isMinimized(), 10000);
+    // Qt marks the state at once; the window manager's iconify comes later and
+    // would undo a Raise that overtook it, so wait until the window is unmapped.
+    QTRY_VERIFY_WITH_TIMEOUT(m_pBase->isMinimized() && !m_pBase->windowHandle()->isExposed(), 10000);
     QDBusMessage call = QDBusMessage::createMethodCall(
         QLatin1String(MprisService::kServiceName), QLatin1String(MprisService::kObjectPath),
         QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Raise"));
@@ -309,6 +311,7 @@ void TestMpris::raiseBringsTheWindowUp()
     QTRY_VERIFY_WITH_TIMEOUT(pending.isFinished(), 15000);
     QCOMPARE(pending.reply().type(), QDBusMessage::ReplyMessage);
     QTRY_VERIFY_WITH_TIMEOUT(!m_pBase->isMinimized() && m_pBase->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_pBase->windowHandle()->isExposed(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(m_pBase->isActiveWindow(), 10000);
 }
 

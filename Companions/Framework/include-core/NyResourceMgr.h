@@ -19,10 +19,14 @@ public:
     bool setCurrentLanguage(const QString& strLanguage);
     QString currentLanguage() const;
     QStringList availableLanguages() const;
-    // The first of the desktop's languages (QLocale::system().uiLanguages())
-    // that the product has, matched in full or by its language part; English
-    // when none is.
-    QString systemLanguage() const;
+    // The first of the desktop's languages (QLocale::system().uiLanguages(),
+    // from LANGUAGE, LC_ALL, LC_MESSAGES and LANG) that the product has,
+    // matched in full or by its language part; strFallback (English when
+    // empty) when none is.
+    QString systemLanguage(const QString& strFallback = QString()) const;
+    // The same choice from given lists ("de-DE" and "de_DE" alike).
+    static QString matchLanguage(const QStringList& listDesktop, const QStringList& listAvailable,
+                                 const QString& strFallback);
 
     // The skin in use; NyResourceSkin (widget library Framework) applies one.
     QString currentSkin() const;
@@ -57,5 +61,6 @@ private:
     QString m_strResourceRoot;
     QString m_strLanguage;
     QString m_strSkin;
+    QStringList m_listDesktopLanguages;
     QList<QTranslator*> m_listTranslators;
 };

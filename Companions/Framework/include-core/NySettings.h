@@ -19,8 +19,9 @@ public:
     QVariant applicationParam(const QString& strKey, const QVariant& vDefault = QVariant()) const;
     void setApplicationParam(const QString& strKey, const QVariant& vValue);
 
-    // The stored language; "system" gives the desktop's language as far as
-    // the product has it (NyResourceMgr::systemLanguage).
+    // The -l language, else the stored one; "system" and no choice stored
+    // give the desktop's language as far as the product has it, else
+    // strDefault (NyResourceMgr::systemLanguage).
     QString currentLanguage(const QString& strDefault) const;
     void setCurrentLanguage(const QString& strLanguage);
     QString currentSkin(const QString& strDefault) const;

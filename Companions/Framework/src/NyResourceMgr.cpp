@@ -28,7 +28,13 @@ NyResourceMgr* NyResourceMgr::instance()
     return &s_mgr;
 }
 
-NyResourceMgr::NyResourceMgr(QObject* parent) : QObject(parent) {}
+// The desktop's languages as the process found them: the engine later sets
+// LANGUAGE to the language in force for libVLC's own texts, which Qt would
+// then report as the desktop's.
+NyResourceMgr::NyResourceMgr(QObject* parent)
+    : QObject(parent), m_listDesktopLanguages(QLocale::system().uiLanguages())
+{
+}
 
 NyResourceMgr::~NyResourceMgr()
 {
@@ -111,10 +117,14 @@ QStringList NyResourceMgr::availableLanguages() const
     return listLanguages;
 }
 
-QString NyResourceMgr::systemLanguage() const
+QString NyResourceMgr::systemLanguage(const QString& strFallback) const
 {
-    const QStringList listAvailable = availableLanguages();
-    const QStringList listDesktop = QLocale::system().uiLanguages();
+    return matchLanguage(m_listDesktopLanguages, availableLanguages(), strFallback);
+}
+
+QString NyResourceMgr::matchLanguage(const QStringList& listDesktop, const QStringList& listAvailable,
+                                     const QString& strFallback)
+{
     for (QString strLanguage : listDesktop) {
         strLanguage.replace(QLatin1Char('-'), QLatin1Char('_'));
         if (listAvailable.contains(strLanguage))
@@ -123,7 +133,7 @@ QString NyResourceMgr::systemLanguage() const
         if (listAvailable.contains(strBase))
             return strBase;
     }
-    return kEnglish;
+    return strFallback.isEmpty() ? kEnglish : strFallback;
 }
 
 QString NyResourceMgr::currentSkin() const

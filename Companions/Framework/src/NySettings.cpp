@@ -239,10 +239,12 @@ QString NySettings::currentLanguage(const QString& strDefault) const
     const QString strOverride = Framework::commandLineLanguage();
     if (!strOverride.isEmpty())
         return strOverride;
+    // No choice stored follows the desktop, as "system" does; the default
+    // serves a desktop whose languages the product has none of.
     const QString strLanguage = applicationParam(kKeyLanguage, QString()).toString();
-    if (strLanguage == QLatin1String("system"))
-        return NyResourceMgr::instance()->systemLanguage();
-    return strLanguage.isEmpty() ? strDefault : strLanguage;
+    if (strLanguage.isEmpty() || strLanguage == QLatin1String("system"))
+        return NyResourceMgr::instance()->systemLanguage(strDefault);
+    return strLanguage;
 }
 
 void NySettings::setCurrentLanguage(const QString& strLanguage)
