@@ -8,6 +8,8 @@
 #include "PlayListData.h"
 #include "QVlcTitleInfo.h"
 #include "engine/BDStreamBridge.h"
+#include "engine/SoundWatch.h"
+#include "engine/StreamRangeProbe.h"
 #include "engine/VideoOutputChoice.h"
 #include "engine/VideoSurfaceHost.h"
 #include "engine/VlcInternals.h"
@@ -39,6 +41,7 @@ const libvlc_event_type_t g_listEngineEvents[] = {
     libvlc_MediaPlayerChapterChanged,
     libvlc_MediaPlayerLengthChanged,
     libvlc_MediaPlayerVout,
+    libvlc_MediaPlayerSeekableChanged,
     // Streams that appear or go after the start (HLS, programme changes).
     libvlc_MediaPlayerESAdded,
     libvlc_MediaPlayerESDeleted,
@@ -125,8 +128,10 @@ QStringList extraArguments()
 
 } // namespace
 
-QVlcPlayer::QVlcPlayer(QObject* pParent) : QObject(pParent)
+QVlcPlayer::QVlcPlayer(QObject* pParent) : QObject(pParent), m_pRangeProbe(new StreamRangeProbe(this))
 {
+    connect(m_pRangeProbe, &StreamRangeProbe::answered, this,
+            [this]() { emit seekableChanged(isSeekable()); });
     prepareEngineEnvironment();
     // The renderer decides the video output of every open; ask it now so that
     // no open has to wait for it (its thread reads the environment).
@@ -243,6 +248,7 @@ void QVlcPlayer::releaseEnginePlayer()
     if (m_pMediaPlayer) {
         // Detaching waits for a callback in progress; nothing arrives later.
         attachEvents(false);
+        stopSoundWatch();
         m_bStopping = true;
         libvlc_media_player_stop(m_pMediaPlayer);
         m_bStopping = false;

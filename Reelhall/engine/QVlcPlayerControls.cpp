@@ -191,8 +191,31 @@ bool QVlcPlayer::audioChannel(int* pChannel) const
 
 void QVlcPlayer::setAudioChannel(int nChannel)
 {
-    if (m_pMediaPlayer)
-        libvlc_audio_set_channel(m_pMediaPlayer, nChannel);
+    if (!m_pMediaPlayer)
+        return;
+    m_nWantedChannel = nChannel;
+    libvlc_audio_set_channel(m_pMediaPlayer, nChannel);
+}
+
+// The audio output makes its stereo mode anew for every stream it plays
+// (the start, a track change, a restart of the device), whatever was set on
+// the stream before: the mode asked for is set again on the new stream, once
+// that offers it.
+void QVlcPlayer::keepAudioChannel()
+{
+    if (m_nWantedChannel == 0 || !m_pMediaPlayer)
+        return;
+    const vlcinternal::InputRef input(m_pMediaPlayer);
+    QList<vlcinternal::InputRef::StereoChoice> listChoices;
+    int nCurrent = -1;
+    if (!input.stereoModeChoices(listChoices, &nCurrent) || nCurrent == m_nWantedChannel)
+        return;
+    for (const vlcinternal::InputRef::StereoChoice& choice : qAsConst(listChoices)) {
+        if (choice.m_nValue == m_nWantedChannel) {
+            libvlc_audio_set_channel(m_pMediaPlayer, m_nWantedChannel);
+            return;
+        }
+    }
 }
 
 void QVlcPlayer::clearAudioDevices()

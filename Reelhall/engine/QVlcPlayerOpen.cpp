@@ -4,6 +4,7 @@
 #include "QVlcPlayer.h"
 #include "engine/BDStreamBridge.h"
 #include "engine/DiscThumbnail.h"
+#include "engine/StreamRangeProbe.h"
 
 #if __has_include("disc/QFFBDInfoWrapper.h")
 #include "disc/QFFBDInfoWrapper.h"
@@ -199,6 +200,8 @@ void QVlcPlayer::resetMediaState()
     m_bPictureShown = false;
     m_bSoundPlayed = false;
     stopSoundWatch();
+    m_nWantedChannel = 0;
+    m_pRangeProbe->cancel();
 }
 
 void QVlcPlayer::openMedia(const QString& strMrl)
@@ -225,6 +228,8 @@ void QVlcPlayer::openMedia(const QString& strMrl)
     if (!m_pMedia)
         return;
     applyMediaOptions();
+    if (m_bNetwork)
+        m_pRangeProbe->start(strMrl);
     m_bStartPending = true;
     m_bSilentStart = true;
     libvlc_media_player_set_media(m_pMediaPlayer, m_pMedia);
@@ -234,6 +239,7 @@ void QVlcPlayer::openMedia(const QString& strMrl)
     // Muted before it starts, so that not even the first samples are heard;
     // the wanted state comes back when playback has really started.
     applyMute(true);
+    startSoundWatch();
     libvlc_media_player_play(m_pMediaPlayer);
 }
 
