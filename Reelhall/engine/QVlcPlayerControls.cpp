@@ -263,6 +263,7 @@ void QVlcPlayer::snapshotAt(const QDateTime& dtWhen)
 {
     const QString strDir = NySettings::instance()->snapshotDir();
     const QString strFormat = NySettings::instance()->snapshotFormat();
+    const bool bDefaultDir = strDir == NySettings::instance()->defaultSnapshotDir();
     if (!m_pMediaPlayer) {
         onSnapshotDone(int(snapshotfile::Outcome::NoPicture),
                        snapshotfile::filePath(strDir, strFormat, dtWhen));
@@ -276,8 +277,9 @@ void QVlcPlayer::snapshotAt(const QDateTime& dtWhen)
     }
     libvlc_media_player_t* pPlayer = m_pMediaPlayer;
     libvlc_media_player_retain(pPlayer);
-    m_pSnapshotPool->start([this, pPlayer, strDir, strFormat, dtWhen]() {
-        const snapshotfile::Result result = snapshotfile::take(pPlayer, strDir, strFormat, dtWhen);
+    m_pSnapshotPool->start([this, pPlayer, strDir, strFormat, dtWhen, bDefaultDir]() {
+        const snapshotfile::Result result =
+            snapshotfile::take(pPlayer, strDir, strFormat, dtWhen, bDefaultDir);
         libvlc_media_player_release(pPlayer);
         // The player waits for this worker before it goes.
         QMetaObject::invokeMethod(
