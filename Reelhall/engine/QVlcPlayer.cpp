@@ -25,6 +25,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -120,6 +121,25 @@ void prepareEngineEnvironment()
         setEnvironment("LANGUAGE", strLanguage.toLatin1());
 }
 
+// libVLC starts new threads for every medium (input, decoders, outputs),
+// and glibc gives threads heaps of their own. Freed, a large buffer (a
+// picture, a block of demultiplexed data) raises glibc's threshold for
+// taking memory straight from the system, so the next ones are cut from
+// those heaps, which keep what is freed: over hundreds of opens the process
+// grew by hundreds of KiB per open although nothing leaked. A fixed
+// threshold gives large buffers back to the system when freed. The user's
+// own choice (MALLOC_MMAP_THRESHOLD_) stands.
+void boundHeapGrowth()
+{
+#ifdef __GLIBC__
+    static bool s_bDone = false;
+    if (s_bDone || qEnvironmentVariableIsSet("MALLOC_MMAP_THRESHOLD_"))
+        return;
+    s_bDone = true;
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 QStringList extraArguments()
 {
     const QString strExtra = qEnvironmentVariable("REELHALL_VLC_EXTRA_ARGS");
@@ -133,6 +153,7 @@ QVlcPlayer::QVlcPlayer(QObject* pParent) : QObject(pParent), m_pRangeProbe(new S
     connect(m_pRangeProbe, &StreamRangeProbe::answered, this,
             [this]() { emit seekableChanged(isSeekable()); });
     prepareEngineEnvironment();
+    boundHeapGrowth();
     // The renderer decides the video output of every open; ask it now so that
     // no open has to wait for it (its thread reads the environment).
     Platform::startOpenGLRendererQuery();
