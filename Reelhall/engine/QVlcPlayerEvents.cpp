@@ -146,8 +146,12 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
         }
         // The start is taken by the poll; the first position need not wait
         // for its next tick.
+        // The engine reports positions as it plays: the stereo mode of a
+        // stream made anew (a track change) is set again without delay.
         if (m_bStartPending && m_nPollTimer)
             poll();
+        else
+            keepAudioChannel();
         break;
     case libvlc_MediaPlayerTitleChanged:
         emit titlePlayChange(int(nValue));
