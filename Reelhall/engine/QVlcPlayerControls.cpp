@@ -169,6 +169,17 @@ bool QVlcPlayer::audioChannelList(QList<VlcChannelChoice*>& listOut) const
     int nCurrent = -1;
     if (!input.stereoModeChoices(listChoices, &nCurrent))
         return false;
+    // A stream made anew since the mode was asked for (a track change)
+    // starts without it: it is set again before it is shown as missing.
+    if (m_nWantedChannel != 0 && nCurrent != m_nWantedChannel) {
+        for (const vlcinternal::InputRef::StereoChoice& choice : qAsConst(listChoices)) {
+            if (choice.m_nValue == m_nWantedChannel &&
+                libvlc_audio_set_channel(m_pMediaPlayer, m_nWantedChannel) == 0) {
+                nCurrent = m_nWantedChannel;
+                break;
+            }
+        }
+    }
     for (const vlcinternal::InputRef::StereoChoice& choice : qAsConst(listChoices)) {
         auto* pChoice = new VlcChannelChoice;
         pChoice->m_strText = choice.m_strText;

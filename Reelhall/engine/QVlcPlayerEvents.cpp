@@ -104,6 +104,7 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
         setState(PlayerState::Playing);
         break;
     case libvlc_MediaPlayerPaused:
+        keepAudioChannel();
         setState(PlayerState::Paused);
         break;
     case libvlc_MediaPlayerEndReached:
@@ -145,9 +146,8 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
             }
         }
         // The start is taken by the poll; the first position need not wait
-        // for its next tick.
-        // The engine reports positions as it plays: the stereo mode of a
-        // stream made anew (a track change) is set again without delay.
+        // for its next tick. Later positions set the stereo mode again on a
+        // stream made anew (a track change) without waiting for the poll.
         if (m_bStartPending && m_nPollTimer)
             poll();
         else
@@ -194,6 +194,7 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
         // Before the first build the streams are read then anyway.
         if (m_bTracksBuilt)
             scheduleTrackRefresh();
+        keepAudioChannel();
         break;
     default:
         break;
@@ -233,7 +234,8 @@ void QVlcPlayer::noteSound()
     if (!m_bSoundPlayed && m_pMediaPlayer)
         m_bSoundPlayed =
             (m_pSoundWatch && m_pSoundWatch->heard()) || vlcinternal::audioStreamActive(m_pMediaPlayer);
-    if (m_bSoundPlayed || !m_bStartPending)
+    // By the end event the stream is over: what was heard is known.
+    if (m_bSoundPlayed || !m_bStartPending || m_bEndReached)
         stopSoundWatch();
 }
 
