@@ -4,6 +4,7 @@
 #include "QVlcPlayer.h"
 #include "engine/BDStreamBridge.h"
 #include "engine/DiscThumbnail.h"
+#include "engine/SoundWatch.h"
 #include "engine/StreamRangeProbe.h"
 
 #if __has_include("disc/QFFBDInfoWrapper.h")
@@ -241,6 +242,8 @@ void QVlcPlayer::openMedia(const QString& strMrl)
     applyMute(true);
     startSoundWatch();
     libvlc_media_player_play(m_pMediaPlayer);
+    if (m_pSoundWatch)
+        m_pSoundWatch->listen(m_pMediaPlayer);
 }
 
 // An address that is no valid URL fails like a medium the engine cannot

@@ -1,7 +1,5 @@
 #include "SoundWatch.h"
 
-#include "engine/VlcInternals.h"
-
 #include <chrono>
 
 namespace {
@@ -23,11 +21,30 @@ void SoundWatch::start(libvlc_media_player_t* pPlayer)
     if (!pPlayer)
         return;
     m_bQuit = false;
+    m_bPoked = false;
     m_thread = std::thread(&SoundWatch::run, this, pPlayer);
+}
+
+void SoundWatch::listen(libvlc_media_player_t* pPlayer)
+{
+    if (m_thread.joinable())
+        m_hook.attach(pPlayer, &SoundWatch::onAudioOutput, this);
+}
+
+// On a decoder thread.
+void SoundWatch::onAudioOutput(void* pData)
+{
+    auto* pWatch = static_cast<SoundWatch*>(pData);
+    {
+        std::lock_guard<std::mutex> lock(pWatch->m_mutex);
+        pWatch->m_bPoked = true;
+    }
+    pWatch->m_wake.notify_all();
 }
 
 void SoundWatch::stop()
 {
+    m_hook.detach();
     if (!m_thread.joinable())
         return;
     {
@@ -49,6 +66,7 @@ void SoundWatch::run(libvlc_media_player_t* pPlayer)
             m_bHeard = true;
             return;
         }
-        m_wake.wait_for(lock, g_nInterval, [this]() { return m_bQuit; });
+        m_wake.wait_for(lock, g_nInterval, [this]() { return m_bQuit || m_bPoked; });
+        m_bPoked = false;
     }
 }
