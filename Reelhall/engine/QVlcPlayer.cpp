@@ -8,6 +8,8 @@
 #include "PlayListData.h"
 #include "QVlcTitleInfo.h"
 #include "engine/BDStreamBridge.h"
+#include "engine/SoundWatch.h"
+#include "engine/StreamRangeProbe.h"
 #include "engine/VideoOutputChoice.h"
 #include "engine/VideoSurfaceHost.h"
 #include "engine/VlcInternals.h"
@@ -23,6 +25,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -39,6 +42,7 @@ const libvlc_event_type_t g_listEngineEvents[] = {
     libvlc_MediaPlayerChapterChanged,
     libvlc_MediaPlayerLengthChanged,
     libvlc_MediaPlayerVout,
+    libvlc_MediaPlayerSeekableChanged,
     // Streams that appear or go after the start (HLS, programme changes).
     libvlc_MediaPlayerESAdded,
     libvlc_MediaPlayerESDeleted,
@@ -117,6 +121,25 @@ void prepareEngineEnvironment()
         setEnvironment("LANGUAGE", strLanguage.toLatin1());
 }
 
+// libVLC starts new threads for every medium (input, decoders, outputs),
+// and glibc gives threads heaps of their own. Freed, a large buffer (a
+// picture, a block of demultiplexed data) raises glibc's threshold for
+// taking memory straight from the system, so the next ones are cut from
+// those heaps, which keep what is freed: over hundreds of opens the process
+// grew by hundreds of KiB per open although nothing leaked. A fixed
+// threshold gives large buffers back to the system when freed. The user's
+// own choice (MALLOC_MMAP_THRESHOLD_) stands.
+void boundHeapGrowth()
+{
+#ifdef __GLIBC__
+    static bool s_bDone = false;
+    if (s_bDone || qEnvironmentVariableIsSet("MALLOC_MMAP_THRESHOLD_"))
+        return;
+    s_bDone = true;
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 QStringList extraArguments()
 {
     const QString strExtra = qEnvironmentVariable("REELHALL_VLC_EXTRA_ARGS");
@@ -125,9 +148,12 @@ QStringList extraArguments()
 
 } // namespace
 
-QVlcPlayer::QVlcPlayer(QObject* pParent) : QObject(pParent)
+QVlcPlayer::QVlcPlayer(QObject* pParent) : QObject(pParent), m_pRangeProbe(new StreamRangeProbe(this))
 {
+    connect(m_pRangeProbe, &StreamRangeProbe::answered, this,
+            [this]() { emit seekableChanged(isSeekable()); });
     prepareEngineEnvironment();
+    boundHeapGrowth();
     // The renderer decides the video output of every open; ask it now so that
     // no open has to wait for it (its thread reads the environment).
     Platform::startOpenGLRendererQuery();
@@ -243,6 +269,7 @@ void QVlcPlayer::releaseEnginePlayer()
     if (m_pMediaPlayer) {
         // Detaching waits for a callback in progress; nothing arrives later.
         attachEvents(false);
+        stopSoundWatch();
         m_bStopping = true;
         libvlc_media_player_stop(m_pMediaPlayer);
         m_bStopping = false;

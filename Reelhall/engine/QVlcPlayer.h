@@ -15,11 +15,14 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 
 class QDateTime;
 class QFFBDInfoWrapper;
 class QThreadPool;
 class QVlcTitleInfo;
+class SoundWatch;
+class StreamRangeProbe;
 class VideoSurfaceHost;
 struct libvlc_audio_output_device_t;
 struct libvlc_event_t;
@@ -104,6 +107,9 @@ public:
     void setState(PlayerState state);
     bool isActive() const;
     bool isStartPending() const { return m_bStartPending; }
+    // Whether the engine can seek in the current medium now (a stream from
+    // a server without byte ranges, or a live one, cannot: a seek ends it).
+    bool isSeekable() const;
 
     // Titles, chapters and tracks (copies are owned by the caller).
     void titleList(QList<QVlcTitleInfo*>& listOut) const;
@@ -192,6 +198,8 @@ signals:
     void blurayTitleEnded();
     void titlePlayChange(int nTitle);
     void chapterPlayChange(int nChapter);
+    // The engine found that it can, or cannot, seek in the medium.
+    void seekableChanged(bool bSeekable);
     // A snapshot (snapshot()) was written to strPath, or could not be: the
     // message says why, for the user.
     void snapshotTaken(const QString& strPath);
@@ -208,6 +216,7 @@ private:
     void decideStartSeek();
     bool playedAnything() const;
     void noteSound();
+    void startSoundWatch();
     void stopSoundWatch();
     void scheduleTrackRefresh();
     void refreshTracks();
@@ -229,6 +238,7 @@ private:
     void clearAudioDevices();
     void stopEngine(bool bAnnounce);
     void applyMute(bool bMute);
+    void keepAudioChannel();
     void closeLogFile();
     void onSnapshotDone(int nOutcome, const QString& strPath);
     void waitForSnapshots();
@@ -278,9 +288,15 @@ private:
     bool m_bPictureShown = false;
     // Its audio output was seen playing a stream.
     bool m_bSoundPlayed = false;
-    int m_nSoundWatchTimer = 0;
+    // Whether the server of a progressive HTTP stream serves byte ranges.
+    StreamRangeProbe* m_pRangeProbe = nullptr;
+    // Looks for that sound while the medium has not started.
+    std::unique_ptr<SoundWatch> m_pSoundWatch;
     // A track refresh for changed streams is queued.
     bool m_bTrackRefreshQueued = false;
+    // Stereo mode last asked for with setAudioChannel for this medium, 0
+    // for none: the audio output makes its mode anew with every stream.
+    int m_nWantedChannel = 0;
     // Volume last accepted by setVolume, -1 before any.
     int m_nWantedVolume = -1;
     // The engine log file; the log callback gets it as its user data.

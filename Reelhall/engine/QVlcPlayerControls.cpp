@@ -169,6 +169,17 @@ bool QVlcPlayer::audioChannelList(QList<VlcChannelChoice*>& listOut) const
     int nCurrent = -1;
     if (!input.stereoModeChoices(listChoices, &nCurrent))
         return false;
+    // A stream made anew since the mode was asked for (a track change)
+    // starts without it: it is set again before it is shown as missing.
+    if (m_nWantedChannel != 0 && nCurrent != m_nWantedChannel) {
+        for (const vlcinternal::InputRef::StereoChoice& choice : qAsConst(listChoices)) {
+            if (choice.m_nValue == m_nWantedChannel &&
+                libvlc_audio_set_channel(m_pMediaPlayer, m_nWantedChannel) == 0) {
+                nCurrent = m_nWantedChannel;
+                break;
+            }
+        }
+    }
     for (const vlcinternal::InputRef::StereoChoice& choice : qAsConst(listChoices)) {
         auto* pChoice = new VlcChannelChoice;
         pChoice->m_strText = choice.m_strText;
@@ -191,8 +202,31 @@ bool QVlcPlayer::audioChannel(int* pChannel) const
 
 void QVlcPlayer::setAudioChannel(int nChannel)
 {
-    if (m_pMediaPlayer)
-        libvlc_audio_set_channel(m_pMediaPlayer, nChannel);
+    if (!m_pMediaPlayer)
+        return;
+    m_nWantedChannel = nChannel;
+    libvlc_audio_set_channel(m_pMediaPlayer, nChannel);
+}
+
+// The audio output makes its stereo mode anew for every stream it plays
+// (the start, a track change, a restart of the device), whatever was set on
+// the stream before: the mode asked for is set again on the new stream, once
+// that offers it.
+void QVlcPlayer::keepAudioChannel()
+{
+    if (m_nWantedChannel == 0 || !m_pMediaPlayer)
+        return;
+    const vlcinternal::InputRef input(m_pMediaPlayer);
+    QList<vlcinternal::InputRef::StereoChoice> listChoices;
+    int nCurrent = -1;
+    if (!input.stereoModeChoices(listChoices, &nCurrent) || nCurrent == m_nWantedChannel)
+        return;
+    for (const vlcinternal::InputRef::StereoChoice& choice : qAsConst(listChoices)) {
+        if (choice.m_nValue == m_nWantedChannel) {
+            libvlc_audio_set_channel(m_pMediaPlayer, m_nWantedChannel);
+            return;
+        }
+    }
 }
 
 void QVlcPlayer::clearAudioDevices()
@@ -240,6 +274,7 @@ void QVlcPlayer::snapshotAt(const QDateTime& dtWhen)
 {
     const QString strDir = NySettings::instance()->snapshotDir();
     const QString strFormat = NySettings::instance()->snapshotFormat();
+    const bool bDefaultDir = strDir == NySettings::instance()->defaultSnapshotDir();
     if (!m_pMediaPlayer) {
         onSnapshotDone(int(snapshotfile::Outcome::NoPicture),
                        snapshotfile::filePath(strDir, strFormat, dtWhen));
@@ -253,8 +288,9 @@ void QVlcPlayer::snapshotAt(const QDateTime& dtWhen)
     }
     libvlc_media_player_t* pPlayer = m_pMediaPlayer;
     libvlc_media_player_retain(pPlayer);
-    m_pSnapshotPool->start([this, pPlayer, strDir, strFormat, dtWhen]() {
-        const snapshotfile::Result result = snapshotfile::take(pPlayer, strDir, strFormat, dtWhen);
+    m_pSnapshotPool->start([this, pPlayer, strDir, strFormat, dtWhen, bDefaultDir]() {
+        const snapshotfile::Result result =
+            snapshotfile::take(pPlayer, strDir, strFormat, dtWhen, bDefaultDir);
         libvlc_media_player_release(pPlayer);
         // The player waits for this worker before it goes.
         QMetaObject::invokeMethod(

@@ -1,5 +1,7 @@
 // Engine events, the position poll and transport.
 #include "QVlcPlayer.h"
+#include "engine/SoundWatch.h"
+#include "engine/StreamRangeProbe.h"
 #include "engine/VideoSurfaceHost.h"
 #include "engine/VlcInternals.h"
 
@@ -40,6 +42,9 @@ void QVlcPlayer::onEngineEvent(const libvlc_event_t* pEvent, void* pData)
         break;
     case libvlc_MediaPlayerVout:
         nValue = pEvent->u.media_player_vout.new_count;
+        break;
+    case libvlc_MediaPlayerSeekableChanged:
+        nValue = pEvent->u.media_player_seekable_changed.new_seekable;
         break;
     case libvlc_MediaPlayerESAdded:
     case libvlc_MediaPlayerESDeleted:
@@ -96,11 +101,10 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
             applyMute(m_bWantedMute);
         }
         decideStartSeek();
-        if (m_bStartPending && !m_bSoundPlayed && !m_nSoundWatchTimer)
-            m_nSoundWatchTimer = startTimer(20);
         setState(PlayerState::Playing);
         break;
     case libvlc_MediaPlayerPaused:
+        keepAudioChannel();
         setState(PlayerState::Paused);
         break;
     case libvlc_MediaPlayerEndReached:
@@ -142,9 +146,12 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
             }
         }
         // The start is taken by the poll; the first position need not wait
-        // for its next tick.
+        // for its next tick. Later positions set the stereo mode again on a
+        // stream made anew (a track change) without waiting for the poll.
         if (m_bStartPending && m_nPollTimer)
             poll();
+        else
+            keepAudioChannel();
         break;
     case libvlc_MediaPlayerTitleChanged:
         emit titlePlayChange(int(nValue));
@@ -180,11 +187,15 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
             emit voutEstablished();
         }
         break;
+    case libvlc_MediaPlayerSeekableChanged:
+        emit seekableChanged(nValue != 0 && isSeekable());
+        break;
     case libvlc_MediaPlayerESAdded:
     case libvlc_MediaPlayerESDeleted:
         // Before the first build the streams are read then anyway.
         if (m_bTracksBuilt)
             scheduleTrackRefresh();
+        keepAudioChannel();
         break;
     default:
         break;
@@ -216,22 +227,30 @@ bool QVlcPlayer::playedAnything() const
     return m_bPictureShown || m_bSoundPlayed;
 }
 
-// A short medium may play its sound between two polls: while it has not
-// started, the audio output is looked at often.
+// A short medium may play its sound between two polls, and a busy GUI
+// thread may miss it: while the medium has not started, the watch looks
+// at the audio output on a thread of its own.
 void QVlcPlayer::noteSound()
 {
     if (!m_bSoundPlayed && m_pMediaPlayer)
-        m_bSoundPlayed = vlcinternal::audioStreamActive(m_pMediaPlayer);
-    if (m_nSoundWatchTimer && (m_bSoundPlayed || !m_bStartPending || m_bEndReached))
+        m_bSoundPlayed =
+            (m_pSoundWatch && m_pSoundWatch->heard()) || vlcinternal::audioStreamActive(m_pMediaPlayer);
+    // By the end event the stream is over: what was heard is known.
+    if (m_bSoundPlayed || !m_bStartPending || m_bEndReached)
         stopSoundWatch();
+}
+
+void QVlcPlayer::startSoundWatch()
+{
+    if (!m_pSoundWatch)
+        m_pSoundWatch = std::make_unique<SoundWatch>();
+    m_pSoundWatch->start(m_pMediaPlayer);
 }
 
 void QVlcPlayer::stopSoundWatch()
 {
-    if (m_nSoundWatchTimer) {
-        killTimer(m_nSoundWatchTimer);
-        m_nSoundWatchTimer = 0;
-    }
+    if (m_pSoundWatch)
+        m_pSoundWatch->stop();
 }
 
 // Streams come and go in bursts; the lists are read again once per burst.
@@ -255,8 +274,6 @@ void QVlcPlayer::timerEvent(QTimerEvent* pEvent)
 {
     if (pEvent->timerId() == m_nPollTimer)
         poll();
-    else if (pEvent->timerId() == m_nSoundWatchTimer)
-        noteSound();
     else
         QObject::timerEvent(pEvent);
 }
@@ -325,13 +342,16 @@ void QVlcPlayer::poll()
         if (nVolume >= 0 && nVolume != m_nWantedVolume)
             libvlc_audio_set_volume(m_pMediaPlayer, m_nWantedVolume);
     }
+    keepAudioChannel();
 
-    // A medium that ends before it ever showed a length or a position, and
-    // without a picture shown or a sound played (a broken file some
-    // demultiplexer took on), failed to open; it did not end. Short media
-    // without timestamps (raw H.264, ADTS) do play and end.
+    // A medium that ends before it ever showed a position, and without a
+    // picture shown or a sound played, failed to open; it did not end: a
+    // broken file some demultiplexer took on, or an mp4 whose index lies
+    // at its end, streamed from a server that cannot seek to it (its
+    // length is known, but nothing plays). Short media without timestamps
+    // (raw H.264, ADTS) do play and end.
     if (nEngineState == libvlc_Ended && m_bEndReached && !m_bEngineError && m_bStartPending &&
-        m_nLength == 0 && !playedAnything()) {
+        !playedAnything()) {
         m_bEngineError = true;
         emit errorOccurred();
         if (bStale())
@@ -437,9 +457,19 @@ void QVlcPlayer::stopQuiet()
     stopEngine(false);
 }
 
+bool QVlcPlayer::isSeekable() const
+{
+    if (!m_pMediaPlayer || !libvlc_media_player_is_seekable(m_pMediaPlayer))
+        return false;
+    // libVLC takes a stream from a server without byte ranges for seekable;
+    // until the server has answered, it is not.
+    return !m_pRangeProbe->isAsking() && m_pRangeProbe->answer() != StreamRangeProbe::Answer::NoRanges;
+}
+
+// A seek in a medium the engine cannot seek in ends it: none is sent.
 void QVlcPlayer::seek(float fPos)
 {
-    if (!m_pMediaPlayer)
+    if (!isSeekable())
         return;
     libvlc_media_player_set_time(m_pMediaPlayer, libvlc_time_t(double(fPos) * 1000.0));
 }

@@ -5,6 +5,8 @@
 #include "disc/QFFBDInfoWrapper.h"
 #include "engine/BDStreamBridge.h"
 #include "engine/DiscThumbnail.h"
+#include "engine/SoundWatch.h"
+#include "engine/StreamRangeProbe.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,6 +195,8 @@ void QVlcPlayer::resetMediaState()
     m_bPictureShown = false;
     m_bSoundPlayed = false;
     stopSoundWatch();
+    m_nWantedChannel = 0;
+    m_pRangeProbe->cancel();
 }
 
 void QVlcPlayer::openMedia(const QString& strMrl)
@@ -219,6 +223,8 @@ void QVlcPlayer::openMedia(const QString& strMrl)
     if (!m_pMedia)
         return;
     applyMediaOptions();
+    if (m_bNetwork)
+        m_pRangeProbe->start(strMrl);
     m_bStartPending = true;
     m_bSilentStart = true;
     libvlc_media_player_set_media(m_pMediaPlayer, m_pMedia);
@@ -228,7 +234,10 @@ void QVlcPlayer::openMedia(const QString& strMrl)
     // Muted before it starts, so that not even the first samples are heard;
     // the wanted state comes back when playback has really started.
     applyMute(true);
+    startSoundWatch();
     libvlc_media_player_play(m_pMediaPlayer);
+    if (m_pSoundWatch)
+        m_pSoundWatch->listen(m_pMediaPlayer);
 }
 
 // An address that is no valid URL fails like a medium the engine cannot

@@ -1,6 +1,7 @@
 #include "SnapshotFile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -55,10 +56,12 @@ bool convertFromPng(const QString& strPath, const QByteArray& baFormat)
 } // namespace
 
 Result take(libvlc_media_player_t* pPlayer, const QString& strDir, const QString& strFormat,
-            const QDateTime& dtWhen)
+            const QDateTime& dtWhen, bool bMakeFolder)
 {
     Result result;
     result.m_strPath = filePath(strDir, strFormat, dtWhen);
+    if (bMakeFolder && !QFileInfo::exists(strDir) && !QFileInfo(strDir).isSymLink())
+        QDir().mkpath(strDir);
     if (!QFileInfo(strDir).isDir()) {
         result.m_nOutcome = Outcome::NoFolder;
         return result;

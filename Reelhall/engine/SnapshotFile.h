@@ -34,8 +34,10 @@ bool isWritableFormat(const QString& strFormat);
 
 // Takes the picture of video output 0 into a free name for dtWhen. Blocks
 // until the engine has a picture (it waits half a second at most) and the
-// file is written: meant for a worker thread.
+// file is written: meant for a worker thread. With bMakeFolder a missing
+// folder is made first (the default one: a fresh account has no Pictures
+// folder yet); a folder the user chose is never made.
 Result take(libvlc_media_player_t* pPlayer, const QString& strDir, const QString& strFormat,
-            const QDateTime& dtWhen);
+            const QDateTime& dtWhen, bool bMakeFolder = false);
 
 } // namespace snapshotfile

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 static_assert(INPUT_GET_TITLE_INFO == 31, "libvlccore input query numbering changed");
 static_assert(INPUT_GET_AOUT == 42, "libvlccore input query numbering changed");
@@ -202,6 +203,44 @@ bool audioStreamActive(libvlc_media_player_t* pPlayer)
         vlc_list_release(pList);
     vlc_object_release(pOutput);
     return bActive;
+}
+
+namespace {
+
+int onInputEvent(vlc_object_t*, const char*, vlc_value_t, vlc_value_t newValue, void* pData)
+{
+    if (newValue.i_int == INPUT_EVENT_AOUT) {
+        const auto* pHook = static_cast<const std::pair<AudioOutputHook::Handler, void*>*>(pData);
+        pHook->first(pHook->second);
+    }
+    return VLC_SUCCESS;
+}
+
+} // namespace
+
+bool AudioOutputHook::attach(libvlc_media_player_t* pPlayer, Handler pHandler, void* pData)
+{
+    detach();
+    input_thread_t* pInput = holdInput(pPlayer);
+    if (!pInput)
+        return false;
+    m_pInput = pInput;
+    m_pCall = new std::pair<Handler, void*>(pHandler, pData);
+    var_AddCallback(pInput, "intf-event", onInputEvent, m_pCall);
+    return true;
+}
+
+void AudioOutputHook::detach()
+{
+    if (!m_pInput)
+        return;
+    auto* pInput = static_cast<input_thread_t*>(m_pInput);
+    // Waits for a call in progress.
+    var_DelCallback(pInput, "intf-event", onInputEvent, m_pCall);
+    vlc_object_release(pInput);
+    delete static_cast<std::pair<Handler, void*>*>(m_pCall);
+    m_pCall = nullptr;
+    m_pInput = nullptr;
 }
 
 void setOutputMute(libvlc_media_player_t* pPlayer, bool bMute)

@@ -57,6 +57,28 @@ bool setPlayerString(libvlc_media_player_t* pPlayer, const char* strName, const 
 bool setPlayerBool(libvlc_media_player_t* pPlayer, const char* strName, bool bValue);
 // Whether the media player's audio output is playing a stream now.
 bool audioStreamActive(libvlc_media_player_t* pPlayer);
+
+// Calls a function whenever the playing input makes or ends the audio output
+// of a stream ("intf-event" INPUT_EVENT_AOUT). The function runs on a decoder
+// thread and must only hand the news on.
+class AudioOutputHook
+{
+public:
+    using Handler = void (*)(void* pData);
+    AudioOutputHook() = default;
+    ~AudioOutputHook() { detach(); }
+    AudioOutputHook(const AudioOutputHook&) = delete;
+    AudioOutputHook& operator=(const AudioOutputHook&) = delete;
+
+    // Attaches to the media player's input now; false without one.
+    bool attach(libvlc_media_player_t* pPlayer, Handler pHandler, void* pData);
+    // Returns once no call is in progress; none follows.
+    void detach();
+
+private:
+    void* m_pInput = nullptr; // input_thread_t, held
+    void* m_pCall = nullptr;  // the handler and its data, as the callback gets them
+};
 // The audio output's own mute value. Between streams the output drops mute
 // requests and starts the next stream with this value.
 void setOutputMute(libvlc_media_player_t* pPlayer, bool bMute);

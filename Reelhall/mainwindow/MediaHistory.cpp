@@ -130,6 +130,8 @@ void MediaHistory::rememberOpenedMedia(const QString& strPath)
 {
     m_listRecentFiles = PlaybackRules::withRecentHead(m_listRecentFiles, strPath);
     m_media.m_strCurMediaPath = strPath;
+    forgetResume();
+    m_strRestartPath.clear();
     PlayListModelManage::instance()->onAddRecentPlayListMediaData(strPath, !m_media.m_bFromPlaylist);
 }
 
@@ -172,10 +174,40 @@ void MediaHistory::applyStartPoint()
     // asks again once it is known.
     if (m_media.m_fLength <= 0.0f)
         return;
+    // A seek would end a stream the engine cannot seek in: it plays from
+    // where it starts.
+    if (!m_pPlayer->isSeekable())
+        return;
     saveResumePoint(m_media.m_strResumeKey, 0.0f);
     const float fStart = PlaybackRules::startPointFor(fPoint, ui->playSeekingBar->value(), m_media.m_fLength);
     Log("onInitStartPoint", 1, "resume at %.0f of %.0f", double(fStart), double(m_media.m_fLength));
+    if (fStart > 0.0f && m_media.m_strResumeKey == m_media.m_strCurMediaPath) {
+        m_strResumedPath = m_media.m_strCurMediaPath;
+        m_fResumedAt = fStart;
+    }
     m_pPlayer->seek(fStart);
+}
+
+bool MediaHistory::restartFailedResume()
+{
+    if (!m_strRestartPath.isEmpty())
+        return true;
+    // A point lies at least two seconds before the end (startPointFor):
+    // ending within a second of it means the seek failed.
+    if (m_strResumedPath.isEmpty() || m_strResumedPath != m_media.m_strCurMediaPath ||
+        float(ui->playSeekingBar->value()) > m_fResumedAt + 1.0f)
+        return false;
+    Log("onInitStartPoint", 1, "resume at %.0f failed; playing from the start", double(m_fResumedAt));
+    m_strRestartPath = m_strResumedPath;
+    forgetResume();
+    m_pWindow->openFileByName(m_strRestartPath);
+    return true;
+}
+
+void MediaHistory::forgetResume()
+{
+    m_strResumedPath.clear();
+    m_fResumedAt = 0.0f;
 }
 
 void MediaHistory::restoreDeinterlaceMode()

@@ -41,6 +41,13 @@ public:
     void saveResumePoint(const QString& strKey, float fSeconds);
     // Seeks to the resume point of the media playing, once its length is known.
     void applyStartPoint();
+    // When the media ended or failed within a second of play after that
+    // seek (libVLC fails some seeks, in Ogg Vorbis for one, by ending the
+    // media), it is opened again to play from its start; true then, and
+    // while that open is on its way.
+    bool restartFailedResume();
+    // The user stopped: an end after the seek is no failure.
+    void forgetResume();
 
     void restoreDeinterlaceMode();
     void saveDeinterlaceMode();
@@ -55,4 +62,9 @@ private:
     QStringList m_listRecentFiles;
     int m_nRecentCount = 10;
     QVariantMap m_mapResumePoints;
+    // The file last moved to its resume point, and that point (seconds).
+    QString m_strResumedPath;
+    float m_fResumedAt = 0.0f;
+    // The file opened again from its start, until its open is under way.
+    QString m_strRestartPath;
 };

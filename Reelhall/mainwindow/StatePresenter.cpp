@@ -36,6 +36,7 @@ StatePresenter::StatePresenter(MainWindow* pWindow)
     m_pWaiting->hide();
     m_pWaiting->lower();
     buildTable();
+    connect(m_pPlayer, &QVlcPlayer::seekableChanged, this, &StatePresenter::seekableChanged);
 }
 
 StatePresenter::~StatePresenter()
@@ -70,7 +71,7 @@ void StatePresenter::buildTable()
     addRows({ui->menuRecent_File}, E, R::Off, R::IfRecent, R::Keep, R::IfRecent);
     addRows({ui->frm_Start}, V, R::Off, R::Keep, R::Keep, R::UnlessClosing);
     addRows({ui->frmVideoPlayer}, V, R::On, R::Keep, R::Keep, R::IfClosing);
-    addRows({ui->playSeekingBar}, E, R::Off, R::On, R::Keep, R::Off);
+    addRows({ui->playSeekingBar}, E, R::Off, R::IfSeekable, R::Keep, R::Off);
     addRows({ui->btnPlay}, V, R::Keep, R::Off, R::On, R::On);
     addRows({ui->btnPause}, V, R::Keep, R::On, R::Off, R::Off);
     addRows({ui->actionPlay}, V, R::Keep, R::Off, R::On, R::On);
@@ -78,7 +79,9 @@ void StatePresenter::buildTable()
     addRows({ui->btnStop}, E, R::Keep, R::On, R::On, R::Off);
     addRows({ui->actionStop}, E, R::Keep, R::On, R::On, R::Off);
     addRows({ui->btnBackward, ui->btnForward}, V, R::Keep, R::UnlessGif, R::UnlessGif, R::Off);
-    addRows({ui->actionForward, ui->actionBackward}, E, R::Keep, R::UnlessGif, R::UnlessGif, R::Off);
+    addRows({ui->btnBackward, ui->btnForward}, E, R::Keep, R::IfSeekable, R::IfSeekable, R::Keep);
+    addRows({ui->actionForward, ui->actionBackward}, E, R::Keep, R::IfSeekableUnlessGif,
+            R::IfSeekableUnlessGif, R::Off);
     addRows({ui->btnSnapshot}, E, R::Keep, R::On, R::UnlessMenuShown, R::Off);
     addRows({ui->btnEject}, V, R::Off, R::IfOpticalDrive, R::IfOpticalDrive, R::On);
     addRows({ui->btnNext, ui->btnPrev}, V, R::Keep, R::On, R::Keep, R::Off);
@@ -106,12 +109,13 @@ void StatePresenter::buildTable()
     addRows({panel("btnPause")}, V, R::Keep, R::On, R::Off, R::Off);
     addRows({panel("btnStop")}, E, R::Keep, R::On, R::On, R::Off);
     addRows({panel("btnBackward"), panel("btnForward")}, V, R::Keep, R::UnlessGif, R::UnlessGif, R::Off);
+    addRows({panel("btnBackward"), panel("btnForward")}, E, R::Keep, R::IfSeekable, R::IfSeekable, R::Keep);
     addRows({panel("btnSnapshot")}, E, R::Keep, R::On, R::Keep, R::Off);
     addRows({panel("btnEject")}, V, R::Keep, R::IfOpticalDrive, R::IfOpticalDrive, R::Keep);
     addRows({panel("btnNext"), panel("btnPrev")}, V, R::Keep, R::On, R::Keep, R::Off);
     addRows({panel("btnNext"), panel("btnPrev")}, E, R::Off, R::IfPlainMedia, R::Keep, R::Keep);
     addRows({panel("btnNavPanel")}, V, R::Keep, R::Keep, R::Keep, R::Off);
-    addRows({pPanel->playSeekingBar()}, E, R::Keep, R::On, R::UnlessMenuShown, R::Off);
+    addRows({pPanel->playSeekingBar()}, E, R::Keep, R::IfSeekable, R::IfSeekableUnlessMenuShown, R::Off);
     addRows({panel("btnFullScreen"), panel("btnRestore")}, E, R::Keep, R::IfVideo, R::IfVideo, R::Off);
 }
 
@@ -144,6 +148,12 @@ int StatePresenter::evaluate(Rule eRule)
         return m_pWindow->history()->hasRecentHead() ? 1 : 0;
     case Rule::UnlessMenuShown:
         return m_media.m_bBDMenuShown ? 0 : 1;
+    case Rule::IfSeekable:
+        return m_bSeekable ? 1 : 0;
+    case Rule::IfSeekableUnlessGif:
+        return m_bSeekable && !m_pPlayer->isAvformatDemux() ? 1 : 0;
+    case Rule::IfSeekableUnlessMenuShown:
+        return m_bSeekable && !m_media.m_bBDMenuShown ? 1 : 0;
     case Rule::IfClosing:
         return m_media.m_bClosing ? 1 : 0;
     case Rule::UnlessClosing:
@@ -176,7 +186,8 @@ void StatePresenter::present(PlayerState eState)
     // Other values: nothing.
     switch (eState) {
     case PlayerState::Idle:
-        showStoppedState();
+        if (!m_pWindow->history()->restartFailedResume())
+            showStoppedState();
         break;
     case PlayerState::Opening:
         showOpeningState();
@@ -191,13 +202,16 @@ void StatePresenter::present(PlayerState eState)
         showPlayingState(false);
         break;
     case PlayerState::Ended:
-        m_pWindow->playNextInList(1, false);
+        if (!m_pWindow->history()->restartFailedResume())
+            m_pWindow->playNextInList(1, false);
         break;
     }
 }
 
 void StatePresenter::showOpeningState()
 {
+    // Until the engine finds otherwise.
+    m_bSeekable = true;
     applyTable(Column::Opening);
     Log("onPlayOpening", 1, "setWaitingMovie");
     setWaitingMovie();
@@ -293,6 +307,27 @@ void StatePresenter::showError()
     OpenFlow::showInformation(MainWindow::tr("File loading failed."));
 }
 
+// The engine learns late whether it can seek (a server's answer, a live
+// stream): the seeking controls of the state shown follow, and a resume
+// point waits for it.
+void StatePresenter::seekableChanged(bool bSeekable)
+{
+    m_bSeekable = bSeekable;
+    if (bSeekable && m_pPlayer->isActive())
+        m_pWindow->onInitStartPoint();
+    switch (m_pWindow->engineState()) {
+    case PlayerState::Playing:
+    case PlayerState::Started:
+        applyTable(Column::Playing);
+        break;
+    case PlayerState::Paused:
+        applyTable(Column::Paused);
+        break;
+    default:
+        break;
+    }
+}
+
 void StatePresenter::resetSeekBar()
 {
     ui->playSeekingBar->setEnabled(false);
@@ -370,7 +405,7 @@ void StatePresenter::lengthChanged(float fLength)
         return;
     ui->playSeekingBar->setRange(0, nLength);
     ui->playSeekingBar->setUsableRange(0, nLength);
-    ui->playSeekingBar->setEnabled(true);
+    ui->playSeekingBar->setEnabled(m_bSeekable);
     m_media.m_fLength = fLength;
     ui->lblDuration->setText(PlaybackRules::timeText(fLength));
 }

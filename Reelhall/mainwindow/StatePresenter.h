@@ -36,6 +36,7 @@ public:
     void showError();
 
     void lengthChanged(float fLength);
+    void seekableChanged(bool bSeekable);
     void timeChanged(float fTime);
     // A stereo mode re-applied on every time report until the engine has it.
     void setPendingAudioChannel(int nChannel) { m_nPendingAudioChannel = nChannel; }
@@ -72,6 +73,9 @@ public:
         IfAudioChannels, // rebuilds the stereo modes menu when there is audio
         IfRecent,
         UnlessMenuShown,
+        IfSeekable,
+        IfSeekableUnlessGif,
+        IfSeekableUnlessMenuShown,
         IfClosing,
         UnlessClosing,
     };
@@ -107,4 +111,6 @@ private:
     FrmWaiting* m_pWaiting;
     QVector<Row> m_listRows;
     int m_nPendingAudioChannel = 0;
+    // What the engine last said of seeking in the media playing.
+    bool m_bSeekable = true;
 };

@@ -58,6 +58,7 @@ void Transport::pause()
 
 void Transport::stop()
 {
+    m_pWindow->history()->forgetResume();
     ui->btnEject->show();
     m_pPlayer->stop();
     ui->playSeekingBar->setValue(0);
@@ -93,7 +94,8 @@ void Transport::fastView(const QObject* pSender)
         nStep = kFastViewStep;
     else if (pSender == ui->actionBackward || pSender == ui->btnBackward)
         nStep = -kFastViewStep;
-    if (nStep == 0)
+    // A seek would end a stream the engine cannot seek in.
+    if (nStep == 0 || !m_pPlayer->isSeekable())
         return;
     m_pWindow->overlays()->showActionIcon(nStep > 0 ? IconShowDlg::KindForward : IconShowDlg::KindBackward);
     m_bSeeking = true;

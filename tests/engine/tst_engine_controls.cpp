@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <vlc/vlc.h>
@@ -33,6 +34,8 @@ private slots:
     void snapshotOfABroadcastStream();
     void snapshotFailures_data();
     void snapshotFailures();
+    void snapshotMakesTheDefaultFolder_data();
+    void snapshotMakesTheDefaultFolder();
     void deinterlace_data();
     void deinterlace();
     void deinterlaceFollowsTheStream_data();
@@ -270,6 +273,49 @@ void TestEngineControls::snapshotFailures()
     QFile::setPermissions(dir.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A fresh account has no Pictures folder yet: the first snapshot makes the
+// default folder (a folder the user chose is never made, see above).
+void TestEngineControls::snapshotMakesTheDefaultFolder_data()
+{
+    QTest::addColumn<QString>("strXdgName"); // XDG_PICTURES_DIR under the home, or none
+    QTest::newRow("~/Pictures") << QString();
+    QTest::newRow("the XDG pictures folder") << QStringLiteral("Meine Bilder");
+}
+
+void TestEngineControls::snapshotMakesTheDefaultFolder()
+{
+    QFETCH(QString, strXdgName);
+    const QString strDirsFile =
+        QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + QStringLiteral("/user-dirs.dirs");
+    QFile::remove(strDirsFile);
+    QString strExpected = QDir::homePath() + QStringLiteral("/Pictures");
+    if (!strXdgName.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(strDirsFile).path()));
+        QFile file(strDirsFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("XDG_PICTURES_DIR=\"$HOME/" + strXdgName.toUtf8() + "\"\n");
+        file.close();
+        strExpected = QDir::homePath() + QLatin1Char('/') + strXdgName;
+    }
+    QVERIFY(QDir(strExpected).removeRecursively());
+    NySettings::instance()->setSnapshotDir(QString());
+    NySettings::instance()->setSnapshotFormat(QStringLiteral("PNG"));
+    QCOMPARE(NySettings::instance()->snapshotDir(), strExpected);
+    QSignalSpy spyVout(m_pPlayer, &QVlcPlayer::voutEstablished);
+    openAndStart(rhtest::TestMedia::h264Mp4());
+    QTRY_VERIFY_WITH_TIMEOUT(spyVout.count() > 0, 10000);
+
+    QSignalSpy spyTaken(m_pPlayer, &QVlcPlayer::snapshotTaken);
+    QSignalSpy spyFailed(m_pPlayer, &QVlcPlayer::snapshotFailed);
+    m_pPlayer->snapshot();
+    QTRY_VERIFY_WITH_TIMEOUT(spyTaken.count() + spyFailed.count() > 0, 10000);
+    QVERIFY2(spyFailed.isEmpty(),
+             qPrintable(spyFailed.isEmpty() ? QString() : spyFailed.first().first().toString()));
+    QCOMPARE(QFileInfo(spyTaken.first().first().toString()).absolutePath(), strExpected);
+    QCOMPARE(QDir(strExpected).entryList(QDir::Files).size(), 1);
+    QFile::remove(strDirsFile);
 }
 
 void TestEngineControls::deinterlace_data()

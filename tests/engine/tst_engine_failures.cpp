@@ -72,12 +72,17 @@ private slots:
 
 private:
     rhtest::TestHttpServer* m_pServer = nullptr;
+    // Answers as python3 -m http.server does: no byte ranges.
+    rhtest::TestHttpServer* m_pPlainServer = nullptr;
 };
 
 void TestEngineFailures::initTestCase()
 {
     m_pServer = new rhtest::TestHttpServer(rhtest::testDataDir(), this);
     QVERIFY(m_pServer->start());
+    m_pPlainServer = new rhtest::TestHttpServer(rhtest::testDataDir(), this);
+    m_pPlainServer->setByteRanges(false);
+    QVERIFY(m_pPlainServer->start());
     QVERIFY(setUpEngine(QStringLiteral("adummy")));
 }
 
@@ -97,6 +102,10 @@ void TestEngineFailures::badInput_data()
     QTest::newRow("random bytes named mkv") << QVlcPlayer::fileMrl(rhtest::TestMedia::randomMkv());
     QTest::newRow("closed local port")
         << QStringLiteral("http://127.0.0.1:%1/stream.mp4").arg(rhtest::TestHttpServer::closedPort());
+    // The index sits at the end, out of reach without seeking: nothing is
+    // ever shown or heard.
+    QTest::newRow("mp4 indexed at its end, no byte ranges")
+        << m_pPlainServer->url(QDir(rhtest::testDataDir()).relativeFilePath(rhtest::TestMedia::h264Mp4()));
     QTest::newRow("scheme nobody serves") << QStringLiteral("nosuchscheme:///media/x");
     QTest::newRow("missing dvd folder") << QVlcPlayer::dvdMrl(strMissing + "/", false);
 }
@@ -120,7 +129,9 @@ void TestEngineFailures::badInput()
     const QList<PlayerState> listRefused{PlayerState::Opening, PlayerState::Idle};
     const QList<PlayerState> listTried{PlayerState::Opening, PlayerState::Playing, PlayerState::Idle};
     QVERIFY2(listSeen == listRefused || listSeen == listTried, qPrintable(states.text()));
-    QVERIFY(spyTime.isEmpty());
+    // No position: a length report repeats the time 0 at most.
+    for (const QList<QVariant>& listArgs : qAsConst(spyTime))
+        QCOMPARE(listArgs.at(0).toFloat(), 0.0f);
     // Once Idle is announced the poll is over: nothing follows.
     enginetest::settle(600);
     QCOMPARE(states.distinct(), listSeen);

@@ -47,6 +47,8 @@ private slots:
     void startIsSeenOnce();
     void streamsPlayToTheEnd_data();
     void streamsPlayToTheEnd();
+    void seeksOnlyWhereTheEngineCan_data();
+    void seeksOnlyWhereTheEngineCan();
     void addressReachesTheServerAsGiven();
     void trackListsFollowChangedStreams_data();
     void trackListsFollowChangedStreams();
@@ -305,6 +307,43 @@ void TestEnginePlayback::streamsPlayToTheEnd()
     QVERIFY(!spyTime.isEmpty());
     const double dLast = spyTime.last().at(0).toDouble();
     QVERIFY2(dLast >= dLength / 2, qPrintable(QString::number(dLast)));
+}
+
+void TestEnginePlayback::seeksOnlyWhereTheEngineCan_data()
+{
+    QTest::addColumn<bool>("bByteRanges");
+    QTest::newRow("byte ranges") << true;
+    QTest::newRow("no byte ranges") << false;
+}
+
+void TestEnginePlayback::seeksOnlyWhereTheEngineCan()
+{
+    // Asked to seek, the engine ends a stream it cannot seek in: the seek
+    // is not sent, and the stream plays on.
+    QFETCH(bool, bByteRanges);
+    const QString strMedia = rhtest::TestMedia::h264Mp4FastStart();
+    QVERIFY2(!strMedia.isEmpty(), "test media could not be generated");
+    rhtest::TestHttpServer server(rhtest::testDataDir());
+    server.setByteRanges(bByteRanges);
+    QVERIFY(server.start());
+    enginetest::StateLog states(m_pPlayer);
+    QSignalSpy spyTime(m_pPlayer, &QVlcPlayer::timeChanged);
+    QSignalSpy spySeekable(m_pPlayer, &QVlcPlayer::seekableChanged);
+    m_pPlayer->openFile(server.url(QDir(rhtest::testDataDir()).relativeFilePath(strMedia)));
+    QVERIFY2(states.waitFor(PlayerState::Started, 20000), qPrintable(states.text()));
+    QTRY_VERIFY_WITH_TIMEOUT(!spySeekable.isEmpty(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(spySeekable.last().at(0).toBool(), bByteRanges, 10000);
+    QCOMPARE(m_pPlayer->isSeekable(), bByteRanges);
+    // Back to the start, which a stream without ranges cannot take.
+    QTRY_VERIFY_WITH_TIMEOUT(!spyTime.isEmpty() && spyTime.last().at(0).toFloat() >= 1.0f, 10000);
+    m_pPlayer->seek(0.2f);
+
+    QVERIFY2(states.waitForAny({PlayerState::Idle, PlayerState::Ended}, 30000), qPrintable(states.text()));
+    QCOMPARE(states.distinct().last(), PlayerState::Ended);
+    QVERIFY(!spyTime.isEmpty());
+    // It played to its end, from the start again where it could seek.
+    QVERIFY2(spyTime.last().at(0).toFloat() >= 3.0f,
+             qPrintable(QString::number(spyTime.last().at(0).toDouble())));
 }
 
 void TestEnginePlayback::addressReachesTheServerAsGiven()

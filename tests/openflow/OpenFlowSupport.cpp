@@ -130,29 +130,23 @@ QVariantMap resumePoints()
     return setting(QStringLiteral("Continue/Points")).toMap();
 }
 
-QString longClip()
+namespace {
+
+// Made once per build: several test programs may ask at once, so each makes
+// its own file and renames it into place.
+QString generated(const QString& strName, const QStringList& listArgs)
 {
-    const QString strFinal = rhtest::testDataDir() + QStringLiteral("/openflow-long-60s.mp4");
+    const QString strFinal = rhtest::testDataDir() + QLatin1Char('/') + strName;
     if (QFileInfo(strFinal).size() > 0)
         return strFinal;
-    // Several test programs may ask at once: each makes its own file and
-    // renames it into place.
-    const QString strTemp = strFinal + QStringLiteral(".%1.tmp.mp4").arg(qApp->applicationPid());
+    const QString strTemp =
+        strFinal + QStringLiteral(".%1.tmp.").arg(qApp->applicationPid()) + QFileInfo(strName).suffix();
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("ffmpeg"),
-                  {QStringLiteral("-nostdin"),  QStringLiteral("-loglevel"),
-                   QStringLiteral("error"),     QStringLiteral("-y"),
-                   QStringLiteral("-f"),        QStringLiteral("lavfi"),
-                   QStringLiteral("-i"),        QStringLiteral("testsrc2=size=160x120:rate=5:duration=60"),
-                   QStringLiteral("-f"),        QStringLiteral("lavfi"),
-                   QStringLiteral("-i"),        QStringLiteral("sine=frequency=440:duration=60"),
-                   QStringLiteral("-pix_fmt"),  QStringLiteral("yuv420p"),
-                   QStringLiteral("-c:v"),      QStringLiteral("libx264"),
-                   QStringLiteral("-preset"),   QStringLiteral("ultrafast"),
-                   QStringLiteral("-g"),        QStringLiteral("5"),
-                   QStringLiteral("-c:a"),      QStringLiteral("aac"),
-                   QStringLiteral("-shortest"), strTemp});
+                  QStringList{QStringLiteral("-nostdin"), QStringLiteral("-loglevel"),
+                              QStringLiteral("error"), QStringLiteral("-y")} +
+                      listArgs + QStringList{strTemp});
     if (!process.waitForFinished(120000) || process.exitCode() != 0) {
         qWarning("openflow: ffmpeg failed: %s", process.readAll().constData());
         QFile::remove(strTemp);
@@ -163,6 +157,29 @@ QString longClip()
         return QString();
     }
     return strFinal;
+}
+
+} // namespace
+
+QString longClip()
+{
+    return generated(QStringLiteral("openflow-long-60s.mp4"),
+                     {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc2=size=160x120:rate=5:duration=60"), QStringLiteral("-f"),
+                      QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:duration=60"), QStringLiteral("-pix_fmt"),
+                      QStringLiteral("yuv420p"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                      QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-g"),
+                      QStringLiteral("5"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                      QStringLiteral("-shortest")});
+}
+
+QString vorbisOgg()
+{
+    return generated(QStringLiteral("openflow-vorbis-60s.ogg"),
+                     {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:duration=60"), QStringLiteral("-c:a"),
+                      QStringLiteral("libvorbis")});
 }
 
 QString copyAs(const QString& strSource, const QString& strDir, const QString& strName)

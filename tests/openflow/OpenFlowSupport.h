@@ -66,6 +66,9 @@ QVariantMap resumePoints();
 // 60 s of small H.264 + AAC in MP4, long enough for resume points; made once
 // per build. Empty when ffmpeg failed.
 QString longClip();
+// 60 s of Vorbis sound in Ogg, where libVLC fails a seek to 16 s by ending
+// the media. Empty when ffmpeg failed.
+QString vorbisOgg();
 
 // A copy of strSource under strDir with the file name strName.
 QString copyAs(const QString& strSource, const QString& strDir, const QString& strName);

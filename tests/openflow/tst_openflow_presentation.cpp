@@ -7,12 +7,15 @@
 #include "NySettings.h"
 #include "OpenFlowSupport.h"
 #include "PlayListModelManage.h"
+#include "TestHttpServer.h"
 #include "TestMedia.h"
 #include "engine/PlayerState.h"
 #include "engine/QVlcPlayer.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Overlays.h"
 #include "testenv.h"
 #include "ui_MainWindow.h"
+#include "widgets/FormControlPanel.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +59,8 @@ private slots:
     void transport();
     void fastViewControls_data();
     void fastViewControls();
+    void streamThatCannotSeek();
+    void failedResumePlaysFromTheStart();
     void volumeControls();
     void endWithoutPlaylist();
     void endWithNextInPlaylist();
@@ -326,6 +331,73 @@ void TestOpenFlowPresentation::fastViewControls()
         QCOMPARE(ui()->actionForward->isEnabled(), bFastView);
         QCOMPARE(ui()->actionBackward->isEnabled(), bFastView);
     }
+}
+
+void TestOpenFlowPresentation::streamThatCannotSeek()
+{
+    // A server without byte ranges (python3 -m http.server): a seek would
+    // end the stream, so no control offers one and no request sends one.
+    QVERIFY(
+        !copyAs(rhtest::TestMedia::h264Mp4FastStart(), m_dir.path(), QStringLiteral("stream.mp4")).isEmpty());
+    rhtest::TestHttpServer server(m_dir.path());
+    server.setByteRanges(false);
+    QVERIFY(server.start());
+    const QString strUrl = server.url(QStringLiteral("stream.mp4"));
+    m_pWindow->saveResumePoint(strUrl, 2.0f);
+    QVERIFY(openAndStart(strUrl));
+    const FormControlPanel* pPanel = m_pWindow->overlays()->panel();
+    QTRY_VERIFY_WITH_TIMEOUT(!ui()->playSeekingBar->isEnabled(), 10000);
+    const QList<QWidget*> listControls{pPanel->playSeekingBar(), ui()->btnForward, ui()->btnBackward,
+                                       pPanel->button("btnForward"), pPanel->button("btnBackward")};
+    for (QWidget* pControl : listControls)
+        QVERIFY2(!pControl->isEnabled(), qPrintable(pControl->objectName()));
+    QVERIFY(!ui()->actionForward->isEnabled() && !ui()->actionBackward->isEnabled());
+    // The keys' actions, a click on the bar and the resume point reach
+    // nothing: the stream plays on to its end.
+    QSignalSpy spyStates(m_pWindow->player(), &QVlcPlayer::stateChanged);
+    QSignalSpy spyTime(m_pWindow->player(), &QVlcPlayer::timeChanged);
+    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() >= 1, 10000);
+    ui()->actionForward->trigger();
+    ui()->actionBackward->trigger();
+    m_pWindow->onPlaySeekingBarPlayPosPreChanged(QAbstractSlider::SliderMove);
+    m_pWindow->onPlaySeekingBarPlayPosChanged(0);
+    m_pWindow->onInitStartPoint();
+    QTRY_VERIFY_WITH_TIMEOUT(spyStates.contains(QVariantList{toInt(PlayerState::Ended)}), 20000);
+    float fLast = 0.0f;
+    for (const QList<QVariant>& listArgs : qAsConst(spyTime))
+        fLast = qMax(fLast, listArgs.at(0).toFloat());
+    QVERIFY2(fLast >= 3.0f, qPrintable(QString::number(double(fLast))));
+    QVERIFY(m_pCloser->boxes().isEmpty());
+
+    // The same file from a server with ranges seeks again.
+    server.setByteRanges(true);
+    QVERIFY(openAndStart(strUrl));
+    QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->isEnabled() && ui()->actionForward->isEnabled(), 10000);
+}
+
+void TestOpenFlowPresentation::failedResumePlaysFromTheStart()
+{
+    // libVLC fails the seek to a resume point in this Ogg file by ending it
+    // at once: it plays from the start instead, and the point is gone. On a
+    // loaded machine libVLC sometimes takes the seek: then it is tried again.
+    const QString strOgg = copyAs(vorbisOgg(), m_dir.path(), QStringLiteral("sound.ogg"));
+    QVERIFY(!strOgg.isEmpty());
+    bool bFellBack = false;
+    for (int nTry = 0; nTry < 3 && !bFellBack; ++nTry) {
+        m_pLog->mark();
+        m_pWindow->saveResumePoint(strOgg, 16.0f);
+        m_pWindow->openFileByName(strOgg);
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->playSeekingBar->value() >= 3 && m_pWindow->player()->isActive(),
+                                 20000);
+        bFellBack = ui()->playSeekingBar->value() < 16;
+    }
+    if (!bFellBack)
+        QSKIP("libVLC took the seek to 16 s every time: nothing to fall back from");
+    QVERIFY(!resumePoints().contains(strOgg));
+    QVERIFY(m_pCloser->boxes().isEmpty());
+    QCOMPARE(m_pLog->count(QStringLiteral("onInitStartPoint"),
+                           QStringLiteral("resume at 16 failed; playing from the start")),
+             1);
 }
 
 void TestOpenFlowPresentation::volumeControls()
