@@ -2,6 +2,7 @@
 // bounded, as the engine's own memory does.
 #include "NYGA.h"
 #include "NyResourceMgr.h"
+#include "NyResourceSkin.h"
 #include "OpenFlowSupport.h"
 #include "TestMedia.h"
 #include "engine/PlayerState.h"
@@ -53,7 +54,7 @@ void TestOpenFlowMemory::initTestCase()
     useQuietEngine();
     // The player's own choice of heaps is measured, not one of the caller's.
     qunsetenv("MALLOC_MMAP_THRESHOLD_");
-    QVERIFY(NyResourceMgr::instance()->setCurrentSkin(QStringLiteral("dark")));
+    QVERIFY(NyResourceSkin::setCurrentSkin(QStringLiteral("dark")));
     NYGA::instance()->startService(0);
     QVERIFY(m_dir.isValid());
 }
