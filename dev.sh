@@ -29,6 +29,13 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 declare -A FUZZ_SEEDS=(
     [fuzz_ferrule]="Companions/Ferrule/fuzz/make_seeds.py"
     [fuzz_kvbd_nav]="EngineModules/kvbd/fuzz/make_seeds.py"
+    [fuzz_handover]="Reelhall/handover/fuzz/make_seeds.py"
+    [fuzz_settings]="Companions/Framework/fuzz/make_seeds.py"
+    [fuzz_product_info]="Companions/Framework/fuzz/make_seeds.py"
+    [fuzz_media_list]="Reelhall/mainwindow/fuzz/make_seeds.py"
+    [fuzz_disc_root]="Reelhall/disc/fuzz/make_seeds.py"
+    [fuzz_mount_table]="Reelhall/platform/fuzz/make_seeds.py"
+    [fuzz_volume_id]="Reelhall/platform/fuzz/make_seeds.py"
 )
 
 log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*" >&2; }
@@ -103,8 +110,19 @@ fuzz() {
         mkdir -p "$corpus" "$findings"
         python3 "$ROOT/${FUZZ_SEEDS[$target]}" "$corpus"
         log "fuzzing $target for $seconds s (corpus $corpus, findings $findings)"
-        local supp="$ROOT/$(dirname "${FUZZ_SEEDS[$target]}")/lsan.supp"
-        [ -f "$supp" ] && export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+        local dir="$ROOT/$(dirname "${FUZZ_SEEDS[$target]}")"
+        local supp="$dir/lsan.supp"
+        if [ -f "$supp" ]; then
+            export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+        else
+            unset LSAN_OPTIONS
+        fi
+        # Inputs that once crashed a target are replayed before it fuzzes.
+        local kept="$dir/regressions/$target"
+        if [ -d "$kept" ] && [ -n "$(ls -A "$kept")" ]; then
+            log "replaying the kept inputs of $target"
+            "$fbuild/bin/$target" -runs=1 "$kept"/*
+        fi
         (cd "$findings" && "$fbuild/bin/$target" -max_total_time="$seconds" -max_len=65536 \
             -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus")
     done
