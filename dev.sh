@@ -3,7 +3,8 @@
 #   ./dev.sh run [file|folder|url]   install what is missing, build, start the player
 #   ./dev.sh test                    install what is missing, build, run every test
 #   ./dev.sh build | deps | ts       build only | install packages only | refresh .ts files
-#   ./dev.sh fuzz [seconds] [target] run the libFuzzer targets (default 600 s each, all targets)
+#   ./dev.sh fuzz [seconds] [target] run the libFuzzer targets (default 600 s each, all targets;
+#                                    CI gives each 60 s)
 #   ./dev.sh format-check            every source against .clang-format
 #   ./dev.sh screenshots             the README's pictures, made under Xvfb into docs/screenshots
 #   ./dev.sh package                 a Debian package (.deb) of the installed tree, in build/
@@ -169,5 +170,5 @@ case "$cmd" in
     format-check) deps; format_check ;;
     package) deps; build; package ;;
     screenshots) deps; build; python3 "$ROOT/docs/screenshots.py" "$BUILD" "$ROOT/docs/screenshots" ;;
-    *)     sed -n '2,9p' "$0"; exit 2 ;;
+    *)     sed -n '2,10p' "$0"; exit 2 ;;
 esac
