@@ -1,6 +1,6 @@
 // libFuzzer target for the disc-root climb: the input builds a folder tree
 // (pairs of an operation and an argument: enter a new folder, go up, add a
-// file, change a folder's mode, add a link), and every search starts in the
+// file, change a folder's mode, add a link upwards), and every search starts in the
 // folder the input ended in, given absolute and relative. A root found is an
 // ancestor of the start, ends in "/", holds the marker, and is the first such
 // folder on the way up, below any folder others may write.
@@ -114,13 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         const QString strName = QString::fromUtf8(g_listNames[pData[i + 1] % kNames]);
         const QByteArray baPath = QFile::encodeName(strCurrent + QLatin1Char('/') + strName);
         switch (pData[i] % 6) {
-        case 0:
-            if (nDepth < 12 && (::mkdir(baPath.constData(), 0700) == 0 ||
-                                QFileInfo(strCurrent + QLatin1Char('/') + strName).isDir())) {
+        case 0: {
+            // Links are never entered: the tree stays inside the test's folder.
+            const QFileInfo info(strCurrent + QLatin1Char('/') + strName);
+            if (nDepth < 12 &&
+                (::mkdir(baPath.constData(), 0700) == 0 || (info.isDir() && !info.isSymLink()))) {
                 strCurrent += QLatin1Char('/') + strName;
                 ++nDepth;
             }
             break;
+        }
         case 1:
             if (nDepth > 0) {
                 strCurrent = QFileInfo(strCurrent).path();
@@ -139,7 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                 ::chmod(QFile::encodeName(strCurrent).constData(), g_listModes[pData[i + 1] % 6]);
             break;
         case 4:
-            ::symlink(pData[i + 1] & 1 ? ".." : "/tmp", baPath.constData());
+            // A marker that is a link back up, never one out of the tree.
+            ::symlink("..", baPath.constData());
             break;
         default:
             ::mkdir(baPath.constData(), 0700);
