@@ -1049,4 +1049,11 @@
         <translation>Hauptfenster wird vorbereitet...</translation>
     </message>
 </context>
+<context>
+    <name>SaveFailureNotice</name>
+    <message>
+        <source>Your settings, recent files and resume points could not be saved: the disk is full or cannot be written. Until they can be, they are kept for this session only.</source>
+        <translation>Ihre Einstellungen, zuletzt geöffneten Dateien und Fortsetzungspunkte konnten nicht gespeichert werden: Der Datenträger ist voll oder nicht beschreibbar. Bis sie gespeichert werden können, bleiben sie nur für diese Sitzung erhalten.</translation>
+    </message>
+</context>
 </TS>

@@ -1049,4 +1049,11 @@
         <translation>Preparing main window...</translation>
     </message>
 </context>
+<context>
+    <name>SaveFailureNotice</name>
+    <message>
+        <source>Your settings, recent files and resume points could not be saved: the disk is full or cannot be written. Until they can be, they are kept for this session only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
