@@ -131,7 +131,7 @@ void TestEngineFaults::fileVanishesWhilePlaying()
     QVERIFY(file.resize(0));
     QVERIFY(file.remove());
 
-    // A clear end, well before the medium's own.
+    // A clear end: Ended, or Idle after an error; never a player left in Playing.
     QVERIFY2(states.waitForAny({PlayerState::Ended, PlayerState::Idle}, 20000), qPrintable(states.text()));
     const PlayerState eOutcome = m_pPlayer->playerState();
     QVERIFY2(eOutcome == PlayerState::Ended || eOutcome == PlayerState::Idle, nameOf(eOutcome));
