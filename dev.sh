@@ -3,7 +3,8 @@
 #   ./dev.sh run [file|folder|url]   install what is missing, build, start the player
 #   ./dev.sh test                    install what is missing, build, run every test
 #   ./dev.sh build | deps | ts       build only | install packages only | refresh .ts files
-#   ./dev.sh fuzz [seconds] [target] run the libFuzzer targets (default 600 s each, all targets)
+#   ./dev.sh fuzz [seconds] [target] run the libFuzzer targets (default 600 s each, all targets;
+#                                    CI gives each 60 s)
 #   ./dev.sh format-check            every source against .clang-format
 #   ./dev.sh screenshots             the README's pictures, made under Xvfb into docs/screenshots
 #   ./dev.sh package                 a Debian package (.deb) of the installed tree, in build/
@@ -29,6 +30,13 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 declare -A FUZZ_SEEDS=(
     [fuzz_ferrule]="Companions/Ferrule/fuzz/make_seeds.py"
     [fuzz_kvbd_nav]="EngineModules/kvbd/fuzz/make_seeds.py"
+    [fuzz_handover]="Reelhall/handover/fuzz/make_seeds.py"
+    [fuzz_settings]="Companions/Framework/fuzz/make_seeds.py"
+    [fuzz_product_info]="Companions/Framework/fuzz/make_seeds.py"
+    [fuzz_media_list]="Reelhall/mainwindow/fuzz/make_seeds.py"
+    [fuzz_disc_root]="Reelhall/disc/fuzz/make_seeds.py"
+    [fuzz_mount_table]="Reelhall/platform/fuzz/make_seeds.py"
+    [fuzz_volume_id]="Reelhall/platform/fuzz/make_seeds.py"
 )
 
 log() { printf '\033[1;34m[dev]\033[0m %s\n' "$*" >&2; }
@@ -103,8 +111,19 @@ fuzz() {
         mkdir -p "$corpus" "$findings"
         python3 "$ROOT/${FUZZ_SEEDS[$target]}" "$corpus"
         log "fuzzing $target for $seconds s (corpus $corpus, findings $findings)"
-        local supp="$ROOT/$(dirname "${FUZZ_SEEDS[$target]}")/lsan.supp"
-        [ -f "$supp" ] && export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+        local dir="$ROOT/$(dirname "${FUZZ_SEEDS[$target]}")"
+        local supp="$dir/lsan.supp"
+        if [ -f "$supp" ]; then
+            export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+        else
+            unset LSAN_OPTIONS
+        fi
+        # Inputs that once crashed a target are replayed before it fuzzes.
+        local kept="$dir/regressions/$target"
+        if [ -d "$kept" ] && [ -n "$(ls -A "$kept")" ]; then
+            log "replaying the kept inputs of $target"
+            "$fbuild/bin/$target" -runs=1 "$kept"/*
+        fi
         (cd "$findings" && "$fbuild/bin/$target" -max_total_time="$seconds" -max_len=65536 \
             -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus")
     done
@@ -151,5 +170,5 @@ case "$cmd" in
     format-check) deps; format_check ;;
     package) deps; build; package ;;
     screenshots) deps; build; python3 "$ROOT/docs/screenshots.py" "$BUILD" "$ROOT/docs/screenshots" ;;
-    *)     sed -n '2,9p' "$0"; exit 2 ;;
+    *)     sed -n '2,10p' "$0"; exit 2 ;;
 esac

@@ -140,3 +140,18 @@ function(rh_targets_below dir out)
     endforeach()
     set(${out} "${result}" PARENT_SCOPE)
 endfunction()
+
+# A libFuzzer target (clang and -DRH_FUZZ=ON only; "./dev.sh fuzz" builds and
+# runs it). The sources under test are compiled into it, instrumented, so that
+# their coverage steers the fuzzer; LIBS gives what they use besides.
+function(rh_add_fuzz_target target)
+    cmake_parse_arguments(FZ "" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT RH_FUZZ OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        return()
+    endif()
+    add_executable(${target} ${FZ_SOURCES})
+    target_link_libraries(${target} PRIVATE rh_common ${FZ_LIBS})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/Reelhall ${CMAKE_CURRENT_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -g -Wno-unknown-warning-option)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+endfunction()

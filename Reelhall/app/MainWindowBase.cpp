@@ -127,8 +127,12 @@ void MainWindowBase::closeEvent(QCloseEvent* pEvent)
         pEvent->ignore();
         return;
     }
-    if (m_pMainWindow)
+    if (m_pMainWindow) {
         m_pMainWindow->procWindowClose();
+        // A quit signal is not held up by a message box.
+        if (!bForced)
+            m_pMainWindow->reportUnsavedAtClose();
+    }
     NyMainWindowBase::closeEvent(pEvent);
 }
 

@@ -84,6 +84,12 @@ Result take(libvlc_media_player_t* pPlayer, const QString& strDir, const QString
         return result;
     }
     const QByteArray baFormat = strFormat.toLatin1();
+    // A full disk leaves the engine's file cut short, and it still answers 0.
+    if (baFormat == "PNG" && QImage(result.m_strPath, "PNG").isNull()) {
+        QFile::remove(result.m_strPath);
+        result.m_nOutcome = Outcome::NotWritten;
+        return result;
+    }
     if (baFormat != "PNG" && !convertFromPng(result.m_strPath, baFormat)) {
         result.m_nOutcome = Outcome::NotWritten;
         return result;

@@ -20,6 +20,7 @@
 #include "mainwindow/Overlays.h"
 #include "mainwindow/PictureMenus.h"
 #include "mainwindow/PlaybackRules.h"
+#include "mainwindow/SaveFailureNotice.h"
 #include "mainwindow/StartPage.h"
 #include "mainwindow/StatePresenter.h"
 #include "mainwindow/TrackMenus.h"
@@ -63,6 +64,7 @@ MainWindow::MainWindow(QWidget* pParent) : QMainWindow(pParent), ui(new Ui::Main
     m_pPictureMenus = new PictureMenus(this);
     m_pDiagnosticLogs = new DiagnosticLogs(this);
     m_pDiscLifecycle = new DiscLifecycle(this);
+    m_pSaveNotice = new SaveFailureNotice(this);
 
     applyInitialStates();
     applyProductInputs();
@@ -207,6 +209,13 @@ void MainWindow::procWindowClose()
     saveDeinterlaceMode();
     OutFullScreen();
     Log("procWindowClose", 1, "out");
+}
+
+void MainWindow::reportUnsavedAtClose()
+{
+    if (!saveMediaList() && mediaListWriteFailed())
+        m_pSaveNotice->report();
+    m_pSaveNotice->showDue();
 }
 
 void MainWindow::closeEvent(QCloseEvent* pEvent)

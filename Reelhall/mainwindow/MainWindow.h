@@ -19,6 +19,7 @@ class QAction;
 class QMenu;
 class QTimer;
 class QVlcPlayer;
+class SaveFailureNotice;
 class StartPage;
 class StatePresenter;
 class TrackMenus;
@@ -55,6 +56,9 @@ public:
     // that a stand-in can record it).
     // The close procedure: stops the engine and saves what must survive.
     virtual void procWindowClose();
+    // After a close the user asked for: saves the media list and says,
+    // before the window goes, what could not be saved.
+    void reportUnsavedAtClose();
     virtual bool isEngineOpening() const;
     virtual bool isEnginePaused() const;
     // Pause icon upkeep for window-level events.
@@ -292,6 +296,7 @@ private:
 
     MediaSession m_media;
     MediaHistory* m_pHistory = nullptr;
+    SaveFailureNotice* m_pSaveNotice = nullptr;
     TrackMenus* m_pTrackMenus = nullptr;
     StatePresenter* m_pPresenter = nullptr;
     Transport* m_pTransport = nullptr;

@@ -120,6 +120,8 @@ bool MediaList::save(const QString& strListFile, const QString& strTemplateFile)
     if (bFirst)
         return false;
 
+    // Set until the file took the list.
+    m_bWriteFailed = true;
     if (!NySettingsFiles::makePrivateFolder(QFileInfo(strListFile).absolutePath())) {
         Log("MediaList", 2, "no folder for %s", local8(strListFile).constData());
         return false;
@@ -152,6 +154,7 @@ bool MediaList::save(const QString& strListFile, const QString& strTemplateFile)
         return false;
     }
     m_strDamagedFile.clear();
+    m_bWriteFailed = false;
     NySettingsFiles::makePrivateFile(strListFile);
     return true;
 }
@@ -227,6 +230,11 @@ MediaList* mediaList()
 bool saveMediaList()
 {
     return g_mediaList && g_mediaList->save(MediaList::defaultListFile(), MediaList::defaultTemplateFile());
+}
+
+bool mediaListWriteFailed()
+{
+    return g_mediaList && g_mediaList->writeFailed();
 }
 
 void freeMediaList()

@@ -32,6 +32,9 @@ public:
     // element the others. Nothing is written for an empty list or an
     // unusable template. The old file is replaced only by a complete one.
     bool save(const QString& strListFile, const QString& strTemplateFile) const;
+    // The last save had a list to write and the file could not take it (a
+    // full disk, no permission); the records stay in memory.
+    bool writeFailed() const { return m_bWriteFailed; }
 
     const MediaRecord* find(const QString& strFile) const;
     void setAudioIndex(const QString& strFile, int nValue);
@@ -53,11 +56,14 @@ private:
     QList<MediaRecord> m_listRecords;
     // The file read last was damaged: keep it aside instead of replacing it.
     mutable QString m_strDamagedFile;
+    mutable bool m_bWriteFailed = false;
 };
 
 // The process-wide list, loaded from defaultListFile() on the first call.
 MediaList* mediaList();
 // Saves the process-wide list (if it was ever used) to the default files.
 bool saveMediaList();
+// The process-wide list's last save could not be written.
+bool mediaListWriteFailed();
 // Deletes the process-wide list; the next mediaList() loads it again.
 void freeMediaList();

@@ -45,7 +45,12 @@ QVector<MountEntry> readMountTable(const QString& strPath)
         return listEntries;
     // /proc files report no size: read line by line.
     while (!file.atEnd()) {
-        const QList<QByteArray> listFields = file.readLine().trimmed().split(' ');
+        // Fields are split at single blanks; only the line's end goes, as a
+        // source may begin with a character the kernel does not escape.
+        QByteArray baLine = file.readLine();
+        if (baLine.endsWith('\n'))
+            baLine.chop(1);
+        const QList<QByteArray> listFields = baLine.split(' ');
         if (listFields.size() < 2)
             continue;
         listEntries.append({unescapeMountField(listFields.at(0)), unescapeMountField(listFields.at(1))});

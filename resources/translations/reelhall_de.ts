@@ -1143,4 +1143,11 @@
         <translation>Wird geladen...</translation>
     </message>
 </context>
+<context>
+    <name>SaveFailureNotice</name>
+    <message>
+        <source>Your settings, recent files and resume points could not be saved: the disk is full or cannot be written. Until they can be, they are kept for this session only.</source>
+        <translation>Ihre Einstellungen, zuletzt geöffneten Dateien und Fortsetzungspunkte konnten nicht gespeichert werden: Der Datenträger ist voll oder nicht beschreibbar. Bis sie gespeichert werden können, bleiben sie nur für diese Sitzung erhalten.</translation>
+    </message>
+</context>
 </TS>

@@ -1143,4 +1143,11 @@
         <translation>Loading...</translation>
     </message>
 </context>
+<context>
+    <name>SaveFailureNotice</name>
+    <message>
+        <source>Your settings, recent files and resume points could not be saved: the disk is full or cannot be written. Until they can be, they are kept for this session only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

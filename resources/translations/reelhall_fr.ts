@@ -1143,4 +1143,11 @@
         <translation>Chargement...</translation>
     </message>
 </context>
+<context>
+    <name>SaveFailureNotice</name>
+    <message>
+        <source>Your settings, recent files and resume points could not be saved: the disk is full or cannot be written. Until they can be, they are kept for this session only.</source>
+        <translation>Vos réglages, fichiers récents et points de reprise n’ont pas pu être enregistrés : le disque est plein ou protégé en écriture. Tant qu’ils ne peuvent pas l’être, ils sont conservés pour cette session seulement.</translation>
+    </message>
+</context>
 </TS>

@@ -51,6 +51,12 @@ public:
     bool reload(const QString& strIniPath = QString());
     static QString defaultFileName();
 
+signals:
+    // The file could not be written (a full disk, no permission): what was
+    // set stays in force in memory and goes to the file with the next write
+    // that succeeds. Emitted once per file opened, on the writing thread.
+    void writeFailed(const QString& strPath);
+
 private:
     friend class NySettingsBatch;
 

@@ -170,6 +170,7 @@ void NySettings::logWriteFailure(const QString& strPath)
     m_bWriteFailureLogged = true;
     frameworkLog(QStringLiteral("settings: %1 cannot be written; changes are kept for this session only")
                      .arg(strPath));
+    emit writeFailed(strPath);
 }
 
 QVariant NySettings::applicationParam(const QString& strKey, const QVariant& vDefault) const
