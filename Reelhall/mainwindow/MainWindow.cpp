@@ -10,6 +10,7 @@
 #include "PlayListModelManage.h"
 #include "dialogs/AdjustDialog.h"
 #include "engine/QVlcPlayer.h"
+#include "mainwindow/BlurayLifecycle.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/MediaList.h"
 #include "mainwindow/OpenFlow.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(QWidget* pParent) : QMainWindow(pParent), ui(new Ui::Main
     m_pPresenter = new StatePresenter(this);
     m_pTransport = new Transport(this);
     m_pOpenFlow = new OpenFlow(this);
+    m_pBluray = new BlurayLifecycle(this);
     m_pStartPage = new StartPage(ui, this);
     m_pViewModes = new ViewModes(this);
     m_pPictureMenus = new PictureMenus(this);
@@ -97,6 +99,8 @@ MainWindow::~MainWindow()
     ui->frmMid->removeEventFilter(this);
     // The collaborators go before the form they work on.
     m_pOpenFlow->waitForBluRayWorker();
+    delete m_pBluray;
+    m_pBluray = nullptr;
     delete m_pOpenFlow;
     delete m_pTransport;
     delete m_pPresenter;
@@ -334,8 +338,22 @@ void MainWindow::slPreventSleep()
 void MainWindow::onShowLogOutputDlg() {}
 void MainWindow::onBtnEjectClicked() {}
 void MainWindow::onAutoPlayerTimeout() {}
-void MainWindow::onBlurayPrepareOK() {}
-void MainWindow::onBlurayTitleEnded() {}
+void MainWindow::onBlurayPrepareOK()
+{
+    if (m_pPlayer && m_pBluray)
+        m_pBluray->onBlurayPrepareOK();
+}
+void MainWindow::onBlurayTitleEnded()
+{
+    if (m_pBluray)
+        m_pBluray->onBlurayTitleEnded();
+}
+void MainWindow::hideBluRayMenu()
+{
+    if (m_pBluray)
+        m_pBluray->hideMenu();
+    m_media.m_bBDMenuShown = false;
+}
 
 void MainWindow::onInitAdjustDlg()
 {

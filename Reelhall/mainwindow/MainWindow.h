@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class BlurayLifecycle;
 class MediaHistory;
 class OpenFlow;
 class Overlays;
@@ -78,6 +79,9 @@ public:
     ViewModes* viewModes() const { return m_pViewModes; }
     Overlays* overlays() const { return m_pOverlays; }
     PictureMenus* pictureMenus() const { return m_pPictureMenus; }
+    BlurayLifecycle* bluray() const { return m_pBluray; }
+    // Hides the Blu-ray menu view (and clears m_bBDMenuShown).
+    void hideBluRayMenu();
     // Filter of the Open File dialog in the current language.
     QString openFilter() const { return m_strOpenFilter; }
     // A product parameter of the [Extend] section read as a base-10 integer;
@@ -293,6 +297,7 @@ private:
     ViewModes* m_pViewModes = nullptr;
     Overlays* m_pOverlays = nullptr;
     PictureMenus* m_pPictureMenus = nullptr;
+    BlurayLifecycle* m_pBluray = nullptr;
 
     QString m_strOpenFilter;
     int m_nStartupTimer = 0;

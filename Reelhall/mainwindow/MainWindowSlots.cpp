@@ -6,6 +6,7 @@
 #include "PlayListFrame.h"
 #include "PlayListModelManage.h"
 #include "engine/VlcRecords.h"
+#include "mainwindow/BlurayLifecycle.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/OpenFlow.h"
 #include "mainwindow/Overlays.h"
@@ -263,7 +264,11 @@ void MainWindow::setPrevTitle()
 }
 void MainWindow::onBtnNavigationPanel()
 {
-    if (m_pPlayer)
+    if (!m_pPlayer)
+        return;
+    if (m_pBluray && m_media.m_bDiscOpened && !m_media.m_bDvd)
+        m_pBluray->showMenuFromButton();
+    else
         m_pTrackMenus->showNavigationPanel();
 }
 void MainWindow::onTitleInfoChanged()

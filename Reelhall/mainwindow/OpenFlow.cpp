@@ -11,17 +11,21 @@
 #include "PlayListModelManage.h"
 #include "dialogs/DlgOpenNetStream.h"
 #include "disc/DiscRoot.h"
+#include "disc/QFFBDInfoWrapper.h"
 #include "engine/BDStreamBridge.h"
 #include "engine/PlayerState.h"
 #include "engine/QVlcPlayer.h"
 #include "handover/HandOver.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MediaSession.h"
+#include "mainwindow/Overlays.h"
 #include "mainwindow/PlaybackRules.h"
 #include "mainwindow/StatePresenter.h"
 #include "platform/CrashHandler.h"
 #include "ui_MainWindow.h"
+#include "widgets/FormControlPanel.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -308,8 +312,6 @@ void OpenFlow::open()
     m_bOpenScheduled = false;
     const QString strPath = m_strPendingPath;
     Log("onOpenFile", 1, "%s", strPath.toUtf8().constData());
-    // A Blu-ray still being prepared is given up for whatever comes now.
-    m_strPendingBDRoot.clear();
 
     // The user's deinterlace choice survives opening another media, and a new
     // engine too: it is read before the engine is re-created.
@@ -325,6 +327,12 @@ void OpenFlow::open()
     const PlaybackRules::PathKind eKind =
         PlaybackRules::classifyPath(strPath, QVlcPlayer::isNetworkUrl(strPath));
     if (eKind == PlaybackRules::PathKind::FileOrAddress) {
+        if (PlaybackRules::isIsoFile(strPath) && QFileInfo(strPath).isFile()) {
+            openIsoFile(strPath, strDeinterlace);
+            return;
+        }
+        // A Blu-ray still being prepared is given up for what comes now.
+        m_pWindow->bluray()->dropPreparation();
         resetMediaState();
         openPlainMedia(strPath, strDeinterlace);
         return;
@@ -337,6 +345,7 @@ void OpenFlow::open()
 
     const QString strDvdRoot = getDVDRootPath(strPath);
     if (!strDvdRoot.isEmpty()) {
+        m_pWindow->bluray()->dropPreparation();
         resetMediaState();
         openDvdRoot(strDvdRoot, strDeinterlace);
         return;
@@ -383,7 +392,7 @@ void OpenFlow::openPlainMedia(const QString& strPath, const QString& strDeinterl
     m_pPlayer->setResumePending(m_pWindow->resumePoint(strPath) > 0.0f);
     if (PlaybackRules::isGifFile(strPath)) {
         m_pPlayer->setAvformatDemux(true);
-    } else if (PlaybackRules::isIsoFile(strPath)) {
+    } else if (PlaybackRules::isIsoFile(strPath) && !m_media.m_bIsoFile) {
         m_media.m_bIsoFile = true;
         sendPlayEvent(QStringLiteral("start_loading"), QStringLiteral("iso"));
     }
@@ -413,78 +422,99 @@ void OpenFlow::openDvdRoot(const QString& strRoot, const QString& strDeinterlace
     runDiscTail(strRoot, strDeinterlace);
 }
 
-// The disc library opens the disc on a worker thread (it reads the disc);
-// the disc plays when it has (onBluRaySessionOpened). True when the opening
-// has started.
-bool OpenFlow::openBlurayRoot(const QString& strRoot, const QString& strDeinterlace)
+// The disc is prepared on a worker under the loading dialog; it plays when
+// that is done (onBluRayPrepared).
+void OpenFlow::openBlurayRoot(const QString& strRoot, const QString& strDeinterlace)
 {
-    m_strPendingBDRoot = strRoot;
-    m_strPendingBDDeinterlace = strDeinterlace;
-    // One preparation at a time: the newest wish follows when it is done.
-    if (m_pBDWorker)
-        return true;
-    const bool bOnOpticalDrive = NyFileUtils::isCDDriver(nativeRoot(strRoot));
-    const QString strKey = blurayResumeKey(strRoot);
-    Log("openBlurayRoot", 1, "%s, resume key \"%s\"", strRoot.toUtf8().constData(),
-        strKey.toUtf8().constData());
-    sendPlayEvent(QStringLiteral("start_loading"), PlaybackRules::discLabel(false, bOnOpticalDrive));
-    // Readers refer to the session being replaced: nothing may read from it.
-    m_pPlayer->stopQuiet();
     resetMediaState();
     m_media.m_bDiscOpened = true;
-    m_media.m_bOnOpticalDrive = bOnOpticalDrive;
-    m_media.m_strResumeKey = strKey;
-    m_strWorkerBDRoot = strRoot;
-    m_bBDSessionOpened = false;
-    m_pBDWorker = QThread::create([this, strRoot]() {
-        const Platform::FaultStackGuard faultStack;
-        m_bBDSessionOpened = openBDSession(strRoot);
-    });
-    connect(m_pBDWorker, &QThread::finished, this, &OpenFlow::onBluRaySessionOpened);
-    m_pBDWorker->start();
-    return true;
+    m_media.m_bOnOpticalDrive = NyFileUtils::isCDDriver(nativeRoot(strRoot));
+    sendPlayEvent(QStringLiteral("start_loading"), m_media.discLabel());
+    prepareBluray(strRoot, false, strDeinterlace);
 }
 
-void OpenFlow::waitForBluRayWorker()
+// An image file holding a Blu-ray plays as that disc; any other image (a
+// DVD's, or no disc at all) as a plain file.
+void OpenFlow::openIsoFile(const QString& strPath, const QString& strDeinterlace)
 {
-    if (!m_pBDWorker)
-        return;
-    m_pBDWorker->wait();
-    delete m_pBDWorker;
-    m_pBDWorker = nullptr;
+    resetMediaState();
+    m_media.m_bIsoFile = true;
+    sendPlayEvent(QStringLiteral("start_loading"), QStringLiteral("iso"));
+    prepareBluray(strPath, true, strDeinterlace);
 }
 
-void OpenFlow::onBluRaySessionOpened()
+void OpenFlow::prepareBluray(const QString& strRoot, bool bImage, const QString& strDeinterlace)
 {
-    if (!m_pBDWorker)
-        return;
-    waitForBluRayWorker();
-    const QString strRoot = m_strPendingBDRoot;
-    if (strRoot.isEmpty())
-        return;
-    if (strRoot != m_strWorkerBDRoot) {
-        openBlurayRoot(strRoot, m_strPendingBDDeinterlace);
+    // What the user left is kept before the engine stops for the disc.
+    saveLeftMediaResumePoint();
+    m_media.m_strResumeKey.clear();
+    m_pWindow->bluray()->prepare(strRoot, bImage,
+                                 [this, strDeinterlace](const BlurayLifecycle::Prepared& done) {
+                                     onBluRayPrepared(done, strDeinterlace);
+                                 });
+}
+
+void OpenFlow::onBluRayPrepared(const BlurayLifecycle::Prepared& done, const QString& strDeinterlace)
+{
+    BlurayLifecycle* pBluray = m_pWindow->bluray();
+    const QString strRoot = done.strRoot;
+    if (done.bIsImage && !done.bHoldsBluRay) {
+        pBluray->releaseDiscInfo();
+        openPlainMedia(strRoot, strDeinterlace);
         return;
     }
-    m_strPendingBDRoot.clear();
-    const QString strLabel = PlaybackRules::discLabel(false, m_media.m_bOnOpticalDrive);
-    if (!m_bBDSessionOpened) {
+    const QString strLabel = done.bIsImage ? QStringLiteral("iso") : m_media.discLabel();
+    if (!done.bResult) {
+        sendPlayEvent(QStringLiteral("load_completed"), strLabel);
         sendPlayEvent(QStringLiteral("load_failed"), strLabel);
+        pBluray->releaseDiscInfo();
         resetMediaState();
         endOpenWithoutMedia();
         showInformation(MainWindow::tr("File loading failed."));
         return;
     }
+    m_media.m_bDiscOpened = true;
+    showDiscMenuButton(true);
+    QFFBDInfoWrapper* pInfo = pBluray->discInfo();
+    // The disc library decides the layout, and the resume key is the hash of
+    // that layout's index file.
+    const bool bBDAV = pInfo && isBDAVLayout(*pInfo);
+    QByteArray baIndex;
+    if (pInfo && pInfo->readFile(bdIndexFilePath(bBDAV), baIndex))
+        m_media.m_strResumeKey =
+            QString::fromLatin1(QCryptographicHash::hash(baIndex, QCryptographicHash::Sha1).toHex());
+    Log("openBlurayRoot", 1, "%s %s, resume key \"%s\"", strRoot.toUtf8().constData(),
+        bBDAV ? "BDAV" : "BDMV", m_media.m_strResumeKey.toUtf8().constData());
+    m_pPlayer->setResumePending(!m_media.m_strResumeKey.isEmpty() &&
+                                m_pWindow->resumePoint(m_media.m_strResumeKey) > 0.0f);
+    pBluray->startDriveWatch();
+    m_pPlayer->openBD(strRoot, pInfo, bBDAV);
+    if (!done.bIsImage)
+        NySettings::instance()->setApplicationParam(QStringLiteral("DiscDis"), nativeRoot(strRoot));
     sendPlayEvent(QStringLiteral("load_completed"), strLabel);
-    const QString strBase = strRoot.endsWith(QLatin1Char('/')) ? strRoot : strRoot + QLatin1Char('/');
-    const bool bBDAV = !QFileInfo(strBase + QStringLiteral("BDMV")).isDir() &&
-                       QFileInfo(strBase + QStringLiteral("BDAV")).isDir();
-    // Without a menu view the engine must not hold the disc at its first
-    // frame for one: the start is handled as a resume, from the remembered
-    // point or the beginning.
-    m_pPlayer->setResumePending(true);
-    m_pPlayer->openBD(strRoot, nullptr, bBDAV);
-    runDiscTail(strRoot, m_strPendingBDDeinterlace);
+    if (done.bIsImage) {
+        m_pWindow->setLastSelectedVideoFilePath(strRoot);
+        m_pPlayer->setDeinterlace(true, strDeinterlace);
+        m_media.m_strCurMediaPath = strRoot;
+        PlayListModelManage::instance()->onAddDiscPlaylistData(strRoot);
+        ui->btnEject->hide();
+        return;
+    }
+    runDiscTail(strRoot, strDeinterlace);
+}
+
+void OpenFlow::showDiscMenuButton(bool bShow)
+{
+    ui->btnNavPanel->setVisible(bShow);
+    if (FormControlPanel* pPanel = m_pWindow->overlays()->panel()) {
+        if (QAbstractButton* pButton = pPanel->button("btnNavPanel"))
+            pButton->setVisible(bShow);
+    }
+}
+
+void OpenFlow::waitForBluRayWorker()
+{
+    m_pWindow->bluray()->waitForWorker();
 }
 
 QString OpenFlow::blurayResumeKey(const QString& strRoot)
