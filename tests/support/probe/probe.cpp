@@ -373,8 +373,12 @@ QJsonObject answer(const QJsonObject& req)
             QTimer::singleShot(0, qApp, [guard, strPath] {
                 if (!guard)
                     return;
+                // As typed: the whole path in the name field, then Enter.
                 guard->setDirectory(QFileInfo(strPath).absolutePath());
-                guard->selectFile(strPath);
+                if (auto* pEdit = guard->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    pEdit->setText(strPath);
+                else
+                    guard->selectFile(strPath);
                 QMetaObject::invokeMethod(guard, "accept");
             });
             return QJsonObject{{QStringLiteral("ok"), true}};
@@ -474,6 +478,7 @@ QJsonObject answer(const QJsonObject& req)
             return error(QStringLiteral("not an item view"));
         QJsonObject o = describe(pView);
         o.insert(QStringLiteral("rows"), modelRows(pView->model(), pView->rootIndex()));
+        o.insert(QStringLiteral("currentRow"), pView->currentIndex().row());
         return o;
     }
     if (strOp == QLatin1String("drop")) {
