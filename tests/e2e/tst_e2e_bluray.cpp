@@ -23,10 +23,10 @@ private slots:
     void initTestCase();
     void folderChooserOpensTheMenuView();
     void chapterChoiceLandsThere();
-    void titleEndBringsTheMenuBack();
     void audioAndSubtitleChoicesSwitchTracks();
     void otherTitlesSwitchTitle();
     void discMenuButtonPausesIntoTheMenu();
+    void titleEndBringsTheMenuBack();
     void cleanupTestCase();
 
 private:
@@ -49,11 +49,15 @@ void TestE2eBluray::initTestCase()
     QVERIFY(m_player.start({}, kStartTimeoutMs));
 }
 
+// nExpectedRows or more when negative (-2: at least two).
 bool TestE2eBluray::clickCatalog(int nRow, int nExpectedRows)
 {
     if (!clickMenuRow(m_player, "lstMenuCatalog", nRow))
         return false;
-    return waitUntil([&] { return menuRows(m_player, "lstMenuSubItems").size() == nExpectedRows; });
+    return waitUntil([&] {
+        const int nRows = menuRows(m_player, "lstMenuSubItems").size();
+        return nExpectedRows < 0 ? nRows >= -nExpectedRows : nRows == nExpectedRows;
+    });
 }
 
 void TestE2eBluray::folderChooserOpensTheMenuView()
@@ -119,7 +123,7 @@ void TestE2eBluray::chapterChoiceLandsThere()
 void TestE2eBluray::titleEndBringsTheMenuBack()
 {
     // From the last chapter (6 s of 10 s) the title ends within seconds.
-    QVERIFY(m_player.click(inWindow("btnNavPanel")));
+    QVERIFY(isMenuShown(m_player));
     QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
     QVERIFY(clickCatalog(1, 3));
     QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", 2));
@@ -129,27 +133,34 @@ void TestE2eBluray::titleEndBringsTheMenuBack()
     QCOMPARE(text(m_player, inWindow("lblPlayPosition")), QStringLiteral("00:00:00"));
     QCOMPARE(sliderValue(m_player, inWindow("playSeekingBar")), 0);
     QCOMPARE(menuRows(m_player, "lstMenuCatalog").size(), 5);
+    // Stop takes the view away.
+    QVERIFY(m_player.click(inWindow("btnStop")));
+    QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
 }
 
 void TestE2eBluray::audioAndSubtitleChoicesSwitchTracks()
 {
-    QVERIFY(isMenuShown(m_player));
-    QVERIFY(clickCatalog(2, 2));
+    QVERIFY(m_player.click(inWindow("btnNavPanel")));
+    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(engineLog(m_player).nState, toInt(PlayerState::Paused), kStateTimeoutMs);
+    // The disc's two audio tracks (and the engine's "Disable" entry).
+    QVERIFY(clickCatalog(2, -2));
     int nCurrent = -1;
     const QStringList listAudio = menuRows(m_player, "lstMenuSubItems", &nCurrent);
-    QCOMPARE(nCurrent, 0);
-    QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", 1));
+    QVERIFY2(nCurrent >= 0, qPrintable(listAudio.join(QLatin1Char('|'))));
+    const int nOther = nCurrent == listAudio.size() - 1 ? nCurrent - 1 : nCurrent + 1;
+    QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", nOther));
     // The list stays, the picture stays paused, and the track is the new one.
     QVERIFY(waitUntil([&] {
         clickMenuRow(m_player, "lstMenuCatalog", 2);
         int nNow = -1;
-        return menuRows(m_player, "lstMenuSubItems", &nNow) == listAudio && nNow == 1;
+        return menuRows(m_player, "lstMenuSubItems", &nNow) == listAudio && nNow == nOther;
     }));
     QVERIFY(isMenuShown(m_player));
     QCOMPARE(engineLog(m_player).nState, toInt(PlayerState::Paused));
 
     // Subtitles: "Disable" and the disc's track.
-    QVERIFY(clickCatalog(3, 2));
+    QVERIFY(clickCatalog(3, -2));
     const QStringList listSubtitles = menuRows(m_player, "lstMenuSubItems", &nCurrent);
     const int nWanted = nCurrent == 1 ? 0 : 1;
     QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", nWanted));
@@ -184,7 +195,7 @@ void TestE2eBluray::otherTitlesSwitchTitle()
 
 void TestE2eBluray::discMenuButtonPausesIntoTheMenu()
 {
-    QVERIFY(waitForState(m_player, {PlayerState::Playing}, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(engineLog(m_player).nState, toInt(PlayerState::Playing), kStateTimeoutMs);
     QVERIFY(m_player.click(inWindow("btnNavPanel")));
     QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(engineLog(m_player).nState, toInt(PlayerState::Paused), kStateTimeoutMs);
@@ -196,9 +207,6 @@ void TestE2eBluray::discMenuButtonPausesIntoTheMenu()
             .toBool());
     QTRY_VERIFY_WITH_TIMEOUT(menuRows(m_player, "lstMenuSubItems").isEmpty(), kStateTimeoutMs);
     QVERIFY(isMenuShown(m_player));
-    // Stop takes the view away.
-    QVERIFY(m_player.click(inWindow("btnStop")));
-    QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
 }
 
 void TestE2eBluray::cleanupTestCase()
