@@ -206,6 +206,7 @@ void BlurayLifecycle::timerEvent(QTimerEvent* pEvent)
 void BlurayLifecycle::checkDriveErrors()
 {
     const int nFailed = NySettings::instance()->applicationParam(failNumberKey(), 0).toInt();
+    emit driveWatchChecked(nFailed);
     if (nFailed < kDriveErrorReads)
         return;
     Log("driveWatch", 2, "%d failed reads in a row", nFailed);

@@ -69,6 +69,10 @@ public:
     void showMenu();
     void hideMenu();
 
+signals:
+    // One look of the drive-error watch at the failed reads in a row.
+    void driveWatchChecked(int nFailedReads);
+
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
