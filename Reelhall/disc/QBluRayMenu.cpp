@@ -444,8 +444,10 @@ void QBluRayMenu::resizeEvent(QResizeEvent* pEvent)
     if (b > 5 * c)
         b = 5 * c;
     m_pCatalogFrame->setGeometry(QRect(QPoint(25, nHeight - 26 - 6 * c), QPoint(b + 24, nHeight - 27)));
-    m_pSubItemsFrame->setGeometry(
-        QRect(QPoint(b + 35, nHeight - 26 - 10 * c), QPoint(2 * b + 34, nHeight - 27)));
+    // The choices (track and title names) get twice the catalog's width
+    // where the view has room for it.
+    const int nSubWidth = qMax(b, qMin(2 * b, nWidth - b - 60));
+    m_pSubItemsFrame->setGeometry(QRect(b + 35, nHeight - 26 - 10 * c, nSubWidth, 10 * c));
     QWidget::resizeEvent(pEvent);
 }
 

@@ -33,10 +33,12 @@ void TestBluRayMenu::geometry_data()
     QTest::addColumn<QSize>("szView");
     QTest::addColumn<QRect>("rcCatalog");
     QTest::addColumn<QRect>("rcSubItems");
-    // b = W / 3 limited to 5 x (H / 12); 25 px from the left, 26 above the bottom.
-    QTest::newRow("1280x720") << QSize(1280, 720) << QRect(25, 334, 300, 360) << QRect(335, 94, 300, 600);
-    QTest::newRow("very wide") << QSize(1920, 400) << QRect(25, 176, 165, 198) << QRect(200, 44, 165, 330);
-    QTest::newRow("narrow") << QSize(600, 720) << QRect(25, 334, 200, 360) << QRect(235, 94, 200, 600);
+    // b = W / 3 limited to 5 x (H / 12); 25 px from the left, 26 above the
+    // bottom, 10 px apart; the choices twice as wide where there is room.
+    QTest::newRow("1280x720") << QSize(1280, 720) << QRect(25, 334, 300, 360) << QRect(335, 94, 600, 600);
+    QTest::newRow("very wide") << QSize(1920, 400) << QRect(25, 176, 165, 198) << QRect(200, 44, 330, 330);
+    QTest::newRow("narrow") << QSize(600, 720) << QRect(25, 334, 200, 360) << QRect(235, 94, 340, 600);
+    QTest::newRow("tiny") << QSize(300, 200) << QRect(25, 78, 80, 96) << QRect(115, 14, 160, 160);
 }
 
 void TestBluRayMenu::geometry()
