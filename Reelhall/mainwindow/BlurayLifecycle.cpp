@@ -214,7 +214,7 @@ void BlurayLifecycle::checkDriveErrors()
     stopDriveWatch();
     NySettings::instance()->setApplicationParam(failNumberKey(), 0);
     NyMessageBox::information(nullptr, NyProductInfo::instance()->productNativeName(QString()),
-                              tr("Blu-ray Drive error, please eject your disc and reload it."),
+                              MainWindow::tr("Blu-ray Drive error, please eject your disc and reload it."),
                               QMessageBox::Ok, QMessageBox::NoButton, QMessageBox::Cancel, false);
 }
 

@@ -706,6 +706,10 @@
         <source>Add Audio</source>
         <translation>Audio hinzufügen</translation>
     </message>
+    <message>
+        <source>Blu-ray Drive error, please eject your disc and reload it.</source>
+        <translation>Blu-ray-Laufwerksfehler: Bitte werfen Sie die Disc aus und legen Sie sie erneut ein.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowBase</name>
@@ -785,6 +789,37 @@
     <message>
         <source>Chapter %1</source>
         <translation>Kapitel %1</translation>
+    </message>
+</context>
+<context>
+    <name>QBluRayMenu</name>
+    <message>
+        <source>Disc menu</source>
+        <translation>Disc-Menü</translation>
+    </message>
+    <message>
+        <source>Disc menu choices</source>
+        <translation>Auswahl im Disc-Menü</translation>
+    </message>
+    <message>
+        <source>Play Movie</source>
+        <translation>Film abspielen</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>Untertitel</translation>
+    </message>
+    <message>
+        <source>Other Titles</source>
+        <translation>Andere Titel</translation>
     </message>
 </context>
 <context>

@@ -706,6 +706,10 @@
         <source>Add Audio</source>
         <translation>Add Audio</translation>
     </message>
+    <message>
+        <source>Blu-ray Drive error, please eject your disc and reload it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindowBase</name>
@@ -785,6 +789,37 @@
     <message>
         <source>Chapter %1</source>
         <translation>Chapter %1</translation>
+    </message>
+</context>
+<context>
+    <name>QBluRayMenu</name>
+    <message>
+        <source>Disc menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disc menu choices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Movie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation type="unfinished">Chapter</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation type="unfinished">Audio</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other Titles</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
