@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <memory>
+
 using namespace e2e;
 
 namespace {
@@ -42,7 +44,8 @@ private:
     bool startWith(const QString& strPath);
     bool quitPlayer();
 
-    rhtest::PlayerProcess m_player;
+    // A fresh process object for every start.
+    std::unique_ptr<rhtest::PlayerProcess> m_pPlayer;
 };
 
 void TestE2eBlurayDiscs::initTestCase()
@@ -54,19 +57,21 @@ void TestE2eBlurayDiscs::initTestCase()
 
 void TestE2eBlurayDiscs::cleanup()
 {
-    if (m_player.process().state() != QProcess::NotRunning)
+    if (m_pPlayer && m_pPlayer->process().state() != QProcess::NotRunning)
         quitPlayer();
+    m_pPlayer.reset();
 }
 
 bool TestE2eBlurayDiscs::startWith(const QString& strPath)
 {
-    return m_player.start({strPath}, kStartTimeoutMs);
+    m_pPlayer = std::make_unique<rhtest::PlayerProcess>();
+    return m_pPlayer->start({strPath}, kStartTimeoutMs);
 }
 
 bool TestE2eBlurayDiscs::quitPlayer()
 {
-    return m_player.quit(kQuitTimeoutMs) && m_player.process().exitStatus() == QProcess::NormalExit &&
-           m_player.exitCode() == 0;
+    return m_pPlayer->quit(kQuitTimeoutMs) && m_pPlayer->process().exitStatus() == QProcess::NormalExit &&
+           m_pPlayer->exitCode() == 0;
 }
 
 void TestE2eBlurayDiscs::closedInTheMiddleResumesThere()
@@ -75,9 +80,9 @@ void TestE2eBlurayDiscs::closedInTheMiddleResumesThere()
     QVERIFY(!strDisc.isEmpty());
     const QString strKey = sha1Of(strDisc + QStringLiteral("/BDMV/index.bdmv"));
     QVERIFY(startWith(QDir::cleanPath(strDisc)));
-    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStartTimeoutMs);
-    QVERIFY(clickMenuRow(m_player, "lstMenuCatalog", 0));
-    QVERIFY(waitUntil([&] { return engineLog(m_player).fTime >= 4.0; }));
+    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(*m_pPlayer), kStartTimeoutMs);
+    QVERIFY(clickMenuRow(*m_pPlayer, "lstMenuCatalog", 0));
+    QVERIFY(waitUntil([&] { return engineLog(*m_pPlayer).fTime >= 4.0; }));
     QVERIFY(quitPlayer());
 
     const QVariantMap mapPoints = resumePoints();
@@ -87,11 +92,11 @@ void TestE2eBlurayDiscs::closedInTheMiddleResumesThere()
 
     // Reopened, it plays on from there (no menu view in between).
     QVERIFY(startWith(QDir::cleanPath(strDisc)));
-    QVERIFY(waitForState(m_player, {PlayerState::Started}, 0, kStartTimeoutMs));
-    QVERIFY(waitUntil([&] { return engineLog(m_player).fTime > 0.0; }));
-    const double fFirst = engineLog(m_player).fTime;
+    QVERIFY(waitForState(*m_pPlayer, {PlayerState::Started}, 0, kStartTimeoutMs));
+    QVERIFY(waitUntil([&] { return engineLog(*m_pPlayer).fTime > 0.0; }));
+    const double fFirst = engineLog(*m_pPlayer).fTime;
     QVERIFY2(fFirst >= fPoint - 1.0 && fFirst <= fPoint + 2.0, qPrintable(QString::number(fFirst)));
-    QVERIFY(!isMenuShown(m_player));
+    QVERIFY(!isMenuShown(*m_pPlayer));
 }
 
 void TestE2eBlurayDiscs::bdavFolderListsItsRecordings()
@@ -99,16 +104,16 @@ void TestE2eBlurayDiscs::bdavFolderListsItsRecordings()
     const QString strDisc = rhtest::BluRayMedia::disc(QStringLiteral("bdav"));
     QVERIFY(!strDisc.isEmpty());
     QVERIFY(startWith(QDir::cleanPath(strDisc)));
-    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStartTimeoutMs);
-    QVERIFY(clickMenuRow(m_player, "lstMenuCatalog", 4));
+    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(*m_pPlayer), kStartTimeoutMs);
+    QVERIFY(clickMenuRow(*m_pPlayer, "lstMenuCatalog", 4));
     QStringList listTitles;
-    QVERIFY(waitUntil([&] { return (listTitles = menuRows(m_player, "lstMenuSubItems")).size() == 2; }));
-    QCOMPARE(sliderMaximum(m_player, inWindow("playSeekingBar")), 5);
+    QVERIFY(waitUntil([&] { return (listTitles = menuRows(*m_pPlayer, "lstMenuSubItems")).size() == 2; }));
+    QCOMPARE(sliderMaximum(*m_pPlayer, inWindow("playSeekingBar")), 5);
     const QString strKey = sha1Of(strDisc + QStringLiteral("/BDAV/info.bdav"));
     QVERIFY2(logText().contains(QStringLiteral("BDAV, resume key \"%1\"").arg(strKey)),
              qPrintable(logText()));
-    QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", 1));
-    QTRY_COMPARE_WITH_TIMEOUT(sliderMaximum(m_player, inWindow("playSeekingBar")), 3, kStateTimeoutMs);
+    QVERIFY(clickMenuRow(*m_pPlayer, "lstMenuSubItems", 1));
+    QTRY_COMPARE_WITH_TIMEOUT(sliderMaximum(*m_pPlayer, inWindow("playSeekingBar")), 3, kStateTimeoutMs);
 }
 
 void TestE2eBlurayDiscs::imageFileOpensAsTheDisc()
@@ -116,12 +121,12 @@ void TestE2eBlurayDiscs::imageFileOpensAsTheDisc()
     const QString strImage = rhtest::BluRayMedia::disc(QStringLiteral("iso"));
     QVERIFY(!strImage.isEmpty());
     QVERIFY(startWith(strImage));
-    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStartTimeoutMs);
-    QCOMPARE(sliderMaximum(m_player, inWindow("playSeekingBar")), 10);
-    QVERIFY(clickMenuRow(m_player, "lstMenuCatalog", 4));
-    QVERIFY(waitUntil([&] { return menuRows(m_player, "lstMenuSubItems").size() == 3; }));
-    QVERIFY(clickMenuRow(m_player, "lstMenuCatalog", 1));
-    QVERIFY(waitUntil([&] { return menuRows(m_player, "lstMenuSubItems").size() == 3; }));
+    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(*m_pPlayer), kStartTimeoutMs);
+    QCOMPARE(sliderMaximum(*m_pPlayer, inWindow("playSeekingBar")), 10);
+    QVERIFY(clickMenuRow(*m_pPlayer, "lstMenuCatalog", 4));
+    QVERIFY(waitUntil([&] { return menuRows(*m_pPlayer, "lstMenuSubItems").size() == 3; }));
+    QVERIFY(clickMenuRow(*m_pPlayer, "lstMenuCatalog", 1));
+    QVERIFY(waitUntil([&] { return menuRows(*m_pPlayer, "lstMenuSubItems").size() == 3; }));
     // Still an image to the usage events.
     QVERIFY(logText().contains(QStringLiteral("BDMV, resume key")));
 }
