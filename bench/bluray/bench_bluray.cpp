@@ -208,6 +208,7 @@ int prepareOnce(const QString& strDisc)
     loop.exec();
     if (!worker.m_bResult)
         return 3;
+    const double dPrepared = double(timer.nsecsElapsed()) / 1e6;
     const bool bBDAV = isBDAVLayout(info);
     QByteArray baIndex;
     info.readFile(bdIndexFilePath(bBDAV), baIndex);
@@ -221,6 +222,7 @@ int prepareOnce(const QString& strDisc)
     loop.exec();
     std::printf("%.1f\n", dMs);
     std::fflush(stdout);
+    std::fprintf(stderr, "prepared after %.1f ms\n", dPrepared);
     _exit(dMs > 0 ? 0 : 4);
 }
 
