@@ -49,6 +49,11 @@ BlurayLifecycle::BlurayLifecycle(MainWindow* pWindow)
     // Stop also gives up a disc that is still being prepared.
     connect(ui->btnStop, &QAbstractButton::clicked, this, &BlurayLifecycle::cancelPreparation);
     connect(ui->actionStop, &QAction::triggered, this, &BlurayLifecycle::cancelPreparation);
+    // A stopped disc is let go: the disc library holds it open otherwise.
+    connect(m_pPlayer, &QVlcPlayer::stateChanged, this, [this](int nState) {
+        if (nState == toInt(PlayerState::Idle))
+            releaseDiscInfo();
+    });
 }
 
 BlurayLifecycle::~BlurayLifecycle()

@@ -331,8 +331,10 @@ void OpenFlow::open()
             openIsoFile(strPath, strDeinterlace);
             return;
         }
-        // A Blu-ray still being prepared is given up for what comes now.
+        // A Blu-ray still being prepared is given up for what comes now, and
+        // the one that played is let go.
         m_pWindow->bluray()->dropPreparation();
+        m_pWindow->bluray()->releaseDiscInfo();
         resetMediaState();
         openPlainMedia(strPath, strDeinterlace);
         return;
@@ -346,6 +348,7 @@ void OpenFlow::open()
     const QString strDvdRoot = getDVDRootPath(strPath);
     if (!strDvdRoot.isEmpty()) {
         m_pWindow->bluray()->dropPreparation();
+        m_pWindow->bluray()->releaseDiscInfo();
         resetMediaState();
         openDvdRoot(strDvdRoot, strDeinterlace);
         return;
