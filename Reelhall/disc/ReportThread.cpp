@@ -8,6 +8,7 @@
 #include "platform/OpticalDrives.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include <atomic>
 #include <fcntl.h>
@@ -64,9 +65,60 @@ void ReportThread::run()
             return;
         }
     }
+    if (m_pBDInfo) {
+        QStringList listDirs;
+        QStringList listFiles;
+        const QString strFolder = QStringLiteral("/BDMV/META/DL");
+        QByteArray baXml;
+        if (m_pBDInfo->listDir(strFolder, listDirs, listFiles)) {
+            const QString strFile = discMetaFile(listFiles);
+            if (!strFile.isEmpty() && m_pBDInfo->readFile(strFolder + QLatin1Char('/') + strFile, baXml))
+                m_strDiscName = discNameFromMeta(baXml);
+        }
+    }
     if (m_pPlayer)
         m_bResult = openSession(m_strRoot);
     emit reportFinished();
+}
+
+QString discMetaFile(const QStringList& listFiles)
+{
+    QString strFirst;
+    for (const QString& strName : listFiles) {
+        const QString strLower = strName.toLower();
+        if (!strLower.startsWith(QLatin1String("bdmt_")) || !strLower.endsWith(QLatin1String(".xml")))
+            continue;
+        if (strLower == QLatin1String("bdmt_eng.xml"))
+            return strName;
+        if (strFirst.isEmpty())
+            strFirst = strName;
+    }
+    return strFirst;
+}
+
+QString discNameFromMeta(const QByteArray& baXml)
+{
+    QXmlStreamReader reader(baXml);
+    bool bInDiscInfo = false;
+    bool bInTitle = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            const QStringRef strName = reader.name();
+            if (strName == QLatin1String("discinfo"))
+                bInDiscInfo = true;
+            else if (bInDiscInfo && strName == QLatin1String("title"))
+                bInTitle = true;
+            else if (bInTitle && strName == QLatin1String("name"))
+                return reader.readElementText().simplified();
+        } else if (reader.isEndElement()) {
+            if (reader.name() == QLatin1String("title"))
+                bInTitle = false;
+            else if (reader.name() == QLatin1String("discinfo"))
+                bInDiscInfo = false;
+        }
+    }
+    return QString();
 }
 
 QString opticalDriveLetters()

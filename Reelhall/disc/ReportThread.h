@@ -26,6 +26,8 @@ public:
     // opened).
     bool m_bIsImage = false;
     bool m_bHoldsBluRay = false;
+    // The disc's name from its META/DL description; empty when it has none.
+    QString m_strDiscName;
 
     // Replaces the session step (tests: a disc that is slow to read).
     using SessionOpener = std::function<bool(const QString&)>;
@@ -37,6 +39,12 @@ signals:
 protected:
     void run() override;
 };
+
+// The disc name of a META/DL description (bdmt_xxx.xml): the name of its
+// discinfo title; empty when there is none or the text is not XML.
+QString discNameFromMeta(const QByteArray& baXml);
+// The description to take from the files of META/DL: English, else the first.
+QString discMetaFile(const QStringList& listFiles);
 
 // One character per optical drive for the disc library: the number of its
 // device node ('0' for /dev/sr0).

@@ -121,6 +121,7 @@ void BlurayLifecycle::releaseReportThread()
     prepared.bIsImage = m_pWorker->m_bIsImage;
     prepared.bHoldsBluRay = !prepared.bIsImage || m_pWorker->m_bHoldsBluRay;
     prepared.bResult = m_pWorker->m_bResult;
+    prepared.strDiscName = m_pWorker->m_strDiscName;
     delete m_pWorker;
     m_pWorker = nullptr;
     QFFBDInfoWrapper* pInfo = m_pWorkerInfo;

@@ -41,6 +41,7 @@ public:
         bool bIsImage = false;
         bool bHoldsBluRay = false;
         bool bResult = false;
+        QString strDiscName;
     };
     using PreparedCallback = std::function<void(const Prepared&)>;
     // Prepares the disc at strRoot (a root folder, or an image file when

@@ -385,6 +385,7 @@ void OpenFlow::resetMediaState()
     m_media.m_bOnOpticalDrive = false;
     m_media.m_bDvd = false;
     m_media.m_strResumeKey.clear();
+    m_media.m_strDiscName.clear();
     m_media.m_fLength = 0.0f;
 }
 
@@ -477,6 +478,7 @@ void OpenFlow::onBluRayPrepared(const BlurayLifecycle::Prepared& done, const QSt
         return;
     }
     m_media.m_bDiscOpened = true;
+    m_media.m_strDiscName = done.strDiscName;
     showDiscMenuButton(true);
     QFFBDInfoWrapper* pInfo = pBluray->discInfo();
     // The disc library decides the layout, and the resume key is the hash of

@@ -326,8 +326,9 @@ void StatePresenter::fitWaitingMovie()
 QString StatePresenter::displayName() const
 {
     const QString strName = m_pPlayer->currentMediaName();
-    QString strDisplay;
-    if (m_media.m_bDiscOpened && m_media.m_bOnOpticalDrive)
+    // A Blu-ray names itself.
+    QString strDisplay = m_media.m_bDiscOpened ? m_media.m_strDiscName : QString();
+    if (strDisplay.isEmpty() && m_media.m_bDiscOpened && m_media.m_bOnOpticalDrive)
         strDisplay = NyFileUtils::getCDVolumeName(m_media.m_strCurMediaPath);
     if (strDisplay.isEmpty())
         strDisplay = strName;

@@ -70,6 +70,8 @@ private slots:
     void init();
     void cleanup();
 
+    void discNameFromMeta_data();
+    void discNameFromMeta();
     void readyDiscShowsTheMenuView();
     void driveErrorWatch();
     void slowDiscKeepsTheWindowLive();
@@ -138,6 +140,34 @@ bool TestBlurayLifecycle::watchSees(int nValue, int nTicks)
     return true;
 }
 
+void TestBlurayLifecycle::discNameFromMeta_data()
+{
+    QTest::addColumn<QByteArray>("baXml");
+    QTest::addColumn<QString>("strName");
+    const QByteArray baHead =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<disclib xmlns=\"urn:BDA:bdmv;disclib\" "
+        "xmlns:di=\"urn:BDA:bdmv;discinfo\">";
+    QTest::newRow("named") << baHead + "<di:discinfo><di:title><di:name> Die  Reise </di:name></di:title>"
+                                       "</di:discinfo></disclib>"
+                           << "Die Reise";
+    QTest::newRow("a name outside the title is not the disc's")
+        << baHead + "<di:discinfo><di:name>Other</di:name></di:discinfo></disclib>" << QString();
+    QTest::newRow("no discinfo") << baHead + "<di:title><di:name>X</di:name></di:title></disclib>"
+                                 << QString();
+    QTest::newRow("not XML") << QByteArray("\xff\xfe<<") << QString();
+    QTest::newRow("empty") << QByteArray() << QString();
+}
+
+void TestBlurayLifecycle::discNameFromMeta()
+{
+    QFETCH(QByteArray, baXml);
+    QFETCH(QString, strName);
+    QCOMPARE(::discNameFromMeta(baXml), strName);
+    QCOMPARE(discMetaFile({"thumb.jpg", "bdmt_deu.xml", "BDMT_ENG.XML"}), QStringLiteral("BDMT_ENG.XML"));
+    QCOMPARE(discMetaFile({"thumb.jpg", "bdmt_deu.xml", "bdmt_fra.xml"}), QStringLiteral("bdmt_deu.xml"));
+    QVERIFY(discMetaFile({"thumb.jpg"}).isEmpty());
+}
+
 void TestBlurayLifecycle::readyDiscShowsTheMenuView()
 {
     QVERIFY(openAndWaitForMenu());
@@ -149,7 +179,9 @@ void TestBlurayLifecycle::readyDiscShowsTheMenuView()
     QCOMPARE(pMenu->geometry(), ui()->videoWidget->rect());
     m_pWindow->resize(1100, 700);
     QTRY_COMPARE(pMenu->geometry(), ui()->videoWidget->rect());
-    // The largest picture of META/DL is the thumbnail.
+    // The disc is called by its own name, and the largest picture of META/DL
+    // is the thumbnail.
+    QTRY_VERIFY(ui()->lblMeidaName->text().contains(QLatin1String("Reelhall Test Disc")));
     QCOMPARE(m_pWindow->player()->discThumbnail().size(), QSize(640, 360));
     QVERIFY(m_pWindow->bluray()->isDriveWatchRunning());
     QFile index(m_strDisc + QStringLiteral("/BDMV/index.bdmv"));
