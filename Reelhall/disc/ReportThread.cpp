@@ -7,6 +7,7 @@
 #include "platform/CrashHandler.h"
 #include "platform/OpticalDrives.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -66,6 +67,12 @@ void ReportThread::run()
         }
     }
     if (m_pBDInfo) {
+        // Read here, so that the GUI thread never waits for the disc.
+        m_bBDAV = isBDAVLayout(*m_pBDInfo);
+        QByteArray baIndex;
+        if (m_pBDInfo->readFile(bdIndexFilePath(m_bBDAV), baIndex))
+            m_strResumeKey =
+                QString::fromLatin1(QCryptographicHash::hash(baIndex, QCryptographicHash::Sha1).toHex());
         QStringList listDirs;
         QStringList listFiles;
         const QString strFolder = QStringLiteral("/BDMV/META/DL");

@@ -28,6 +28,10 @@ public:
     bool m_bHoldsBluRay = false;
     // The disc's name from its META/DL description; empty when it has none.
     QString m_strDiscName;
+    // The layout the disc library finds, and the lowercase hexadecimal SHA-1
+    // of that layout's index file (empty when it cannot be read).
+    bool m_bBDAV = false;
+    QString m_strResumeKey;
 
     // Replaces the session step (tests: a disc that is slow to read).
     using SessionOpener = std::function<bool(const QString&)>;

@@ -122,6 +122,8 @@ void BlurayLifecycle::releaseReportThread()
     prepared.bHoldsBluRay = !prepared.bIsImage || m_pWorker->m_bHoldsBluRay;
     prepared.bResult = m_pWorker->m_bResult;
     prepared.strDiscName = m_pWorker->m_strDiscName;
+    prepared.bBDAV = m_pWorker->m_bBDAV;
+    prepared.strResumeKey = m_pWorker->m_strResumeKey;
     delete m_pWorker;
     m_pWorker = nullptr;
     QFFBDInfoWrapper* pInfo = m_pWorkerInfo;

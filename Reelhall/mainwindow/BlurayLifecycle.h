@@ -42,6 +42,8 @@ public:
         bool bHoldsBluRay = false;
         bool bResult = false;
         QString strDiscName;
+        bool bBDAV = false;
+        QString strResumeKey;
     };
     using PreparedCallback = std::function<void(const Prepared&)>;
     // Prepares the disc at strRoot (a root folder, or an image file when

@@ -481,13 +481,10 @@ void OpenFlow::onBluRayPrepared(const BlurayLifecycle::Prepared& done, const QSt
     m_media.m_strDiscName = done.strDiscName;
     showDiscMenuButton(true);
     QFFBDInfoWrapper* pInfo = pBluray->discInfo();
-    // The disc library decides the layout, and the resume key is the hash of
-    // that layout's index file.
-    const bool bBDAV = pInfo && isBDAVLayout(*pInfo);
-    QByteArray baIndex;
-    if (pInfo && pInfo->readFile(bdIndexFilePath(bBDAV), baIndex))
-        m_media.m_strResumeKey =
-            QString::fromLatin1(QCryptographicHash::hash(baIndex, QCryptographicHash::Sha1).toHex());
+    // The disc library decided the layout, and the resume key is the hash of
+    // that layout's index file (both read on the worker).
+    const bool bBDAV = done.bBDAV;
+    m_media.m_strResumeKey = done.strResumeKey;
     Log("openBlurayRoot", 1, "%s %s, resume key \"%s\"", strRoot.toUtf8().constData(),
         bBDAV ? "BDAV" : "BDMV", m_media.m_strResumeKey.toUtf8().constData());
     m_pPlayer->setResumePending(!m_media.m_strResumeKey.isEmpty() &&
