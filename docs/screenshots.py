@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Screenshots of the player for the README, made under Xvfb with Openbox.
 
-Usage: docs/screenshots.py BUILD_DIR OUT_DIR   (./dev.sh screenshots runs it)
+Usage: docs/screenshots.py BUILD_DIR OUT_DIR [bluray]   (./dev.sh screenshots runs it)
+With "bluray" only the pictures of the Blu-ray menu view are made.
 
 The player is the real one (bin/Loader), driven through the test hook that the
 end-to-end tests preload; the pointer is moved with xdotool and the screen is
@@ -151,9 +152,42 @@ def open_disc_dialog(build, env, display, out):
             helper.wait()
 
 
+def make_disc(folder):
+    """A Blu-ray folder from the test fixture generator, without its thumbnails,
+    so that the menu view shows the player's own background."""
+    disc = os.path.join(folder, 'DemoDisc')
+    run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures',
+                                      'make_bluray.py'), 'bdmv', disc])
+    meta = os.path.join(disc, 'BDMV', 'META', 'DL')
+    for name in os.listdir(meta):
+        if name.endswith('.jpg'):
+            os.remove(os.path.join(meta, name))
+    return disc
+
+
+def bluray_shots(player, display, disc, out_dir):
+    pointer(display, WIDTH - 5, HEIGHT - 5)
+    player.request(op='invoke', name='MainWindow', method='openFileByName', arg=disc)
+    player.wait(lambda: player.get('QBluRayMenu').get('visible'), timeout=60)
+    player.wait(lambda: player.request(op='engine').get('state') == 3)
+    time.sleep(1.0)
+    top = rect_of(player.get('MainWindowBase'))
+    grab(display, top, os.path.join(out_dir, 'bluray-menu.png'))
+    for row, name in ((1, 'bluray-chapters.png'), (2, 'bluray-audio.png')):
+        player.request(op='clickRow', name='QBluRayMenu/lstMenuCatalog', row=row)
+        player.wait(lambda: player.get('QBluRayMenu/lstMenuSubItems').get('visible'))
+        # The pointer rests on the list's second row, as a user's would.
+        sub = player.get('QBluRayMenu/lstMenuSubItems')
+        row_height = sub['height'] // 10
+        pointer(display, sub['globalX'] + sub['width'] // 3, sub['globalY'] + row_height * 3 // 2)
+        time.sleep(0.8)
+        grab(display, top, os.path.join(out_dir, name))
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[3] != 'bluray'):
         raise SystemExit(__doc__)
+    only_bluray = len(sys.argv) == 4
     build, out_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     os.makedirs(out_dir, exist_ok=True)
     tmp = tempfile.mkdtemp(prefix='reelhall-shots-')
@@ -175,6 +209,7 @@ def main():
                                            '--audiofile-file=/dev/null')
         wm = subprocess.Popen(['openbox'], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         video, audio = make_media(tmp)
+        disc = make_disc(tmp)
 
         player = Player(build, env, os.path.join(runtime, 'probe.sock'))
         player.start(video)
@@ -185,6 +220,11 @@ def main():
         xenv = dict(os.environ, DISPLAY=display)
         run(['xdotool', 'getactivewindow', 'windowsize', '960', '600', 'windowmove', '160', '80'], env=xenv)
         player.wait(lambda: player.get('MainWindowBase').get('width') == 960)
+        if only_bluray:
+            bluray_shots(player, display, disc, out_dir)
+            player.quit()
+            player = None
+            return
         pointer(display, WIDTH - 5, HEIGHT - 5)
         time.sleep(2.0)
         top = rect_of(player.get('MainWindowBase'))
@@ -240,6 +280,7 @@ def main():
         grab(display, rect_of(player.get('PreferencesDialog')), os.path.join(out_dir, 'preferences.png'))
         run(['xdotool', 'key', 'Escape'], env=xenv)
         player.wait(lambda: not player.get('PreferencesDialog').get('visible'))
+        bluray_shots(player, display, disc, out_dir)
         player.quit()
         player = None
 

@@ -257,6 +257,10 @@ bool QVlcPlayer::setTitle(int nIndex)
     m_szVideo = QSize(0, 0);
     clearTracks();
     libvlc_media_player_set_time(m_pMediaPlayer, 0);
+    // The engine does not always report a new length for the new title: the
+    // seek bar follows the title's own length at once.
+    if (m_nLength > 0)
+        emit lengthChanged(float(double(m_nLength) / 1000.0));
     return true;
 }
 

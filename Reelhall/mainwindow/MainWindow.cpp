@@ -12,6 +12,7 @@
 #include "app/DiagnosticLogs.h"
 #include "dialogs/AdjustDialog.h"
 #include "engine/QVlcPlayer.h"
+#include "mainwindow/BlurayLifecycle.h"
 #include "mainwindow/DiscLifecycle.h"
 #include "mainwindow/KeyboardShortcuts.h"
 #include "mainwindow/MediaHistory.h"
@@ -59,6 +60,7 @@ MainWindow::MainWindow(QWidget* pParent) : QMainWindow(pParent), ui(new Ui::Main
     m_pPresenter = new StatePresenter(this);
     m_pTransport = new Transport(this);
     m_pOpenFlow = new OpenFlow(this);
+    m_pBluray = new BlurayLifecycle(this);
     m_pStartPage = new StartPage(ui, this);
     m_pViewModes = new ViewModes(this);
     m_pPictureMenus = new PictureMenus(this);
@@ -108,6 +110,8 @@ MainWindow::~MainWindow()
     delete m_pDiscLifecycle;
     m_pDiscLifecycle = nullptr;
     delete findChild<KeyboardShortcuts*>(QString(), Qt::FindDirectChildrenOnly);
+    delete m_pBluray;
+    m_pBluray = nullptr;
     delete m_pOpenFlow;
     delete m_pTransport;
     delete m_pPresenter;
@@ -362,9 +366,22 @@ void MainWindow::onAutoPlayerTimeout()
 {
     m_pDiscLifecycle->autoPlayPass(m_pAutoPlayTimer);
 }
-// The Blu-ray menu view comes with its own part; until then these do nothing.
-void MainWindow::onBlurayPrepareOK() {}
-void MainWindow::onBlurayTitleEnded() {}
+void MainWindow::onBlurayPrepareOK()
+{
+    if (m_pPlayer && m_pBluray)
+        m_pBluray->onBlurayPrepareOK();
+}
+void MainWindow::onBlurayTitleEnded()
+{
+    if (m_pBluray)
+        m_pBluray->onBlurayTitleEnded();
+}
+void MainWindow::hideBluRayMenu()
+{
+    if (m_pBluray)
+        m_pBluray->hideMenu();
+    m_media.m_bBDMenuShown = false;
+}
 
 void MainWindow::onInitAdjustDlg()
 {

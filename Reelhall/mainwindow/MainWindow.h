@@ -11,6 +11,7 @@
 
 class DiagnosticLogs;
 class DiscLifecycle;
+class BlurayLifecycle;
 class MediaHistory;
 class OpenFlow;
 class Overlays;
@@ -86,6 +87,9 @@ public:
     PictureMenus* pictureMenus() const { return m_pPictureMenus; }
     DiagnosticLogs* diagnosticLogs() const { return m_pDiagnosticLogs; }
     DiscLifecycle* discLifecycle() const { return m_pDiscLifecycle; }
+    BlurayLifecycle* bluray() const { return m_pBluray; }
+    // Hides the Blu-ray menu view (and clears m_bBDMenuShown).
+    void hideBluRayMenu();
     // Filter of the Open File dialog in the current language.
     QString openFilter() const { return m_strOpenFilter; }
     // A product parameter of the [Extend] section read as a base-10 integer;
@@ -307,6 +311,7 @@ private:
     PictureMenus* m_pPictureMenus = nullptr;
     DiagnosticLogs* m_pDiagnosticLogs = nullptr;
     DiscLifecycle* m_pDiscLifecycle = nullptr;
+    BlurayLifecycle* m_pBluray = nullptr;
 
     QString m_strOpenFilter;
     int m_nStartupTimer = 0;

@@ -7,6 +7,7 @@
 #include "PlayListModelManage.h"
 #include "dialogs/PreferencesDialog.h"
 #include "engine/VlcRecords.h"
+#include "mainwindow/BlurayLifecycle.h"
 #include "mainwindow/DiscLifecycle.h"
 #include "mainwindow/MediaHistory.h"
 #include "mainwindow/OpenFlow.h"
@@ -275,7 +276,11 @@ void MainWindow::setPrevTitle()
 }
 void MainWindow::onBtnNavigationPanel()
 {
-    if (m_pPlayer)
+    if (!m_pPlayer)
+        return;
+    if (m_pBluray && m_media.m_bDiscOpened && !m_media.m_bDvd)
+        m_pBluray->showMenuFromButton();
+    else
         m_pTrackMenus->showNavigationPanel();
 }
 void MainWindow::onTitleInfoChanged()

@@ -12,6 +12,8 @@ struct MediaSession
     QString m_strCurMediaPath;
     // Key of the resume point; empty while no point may be saved.
     QString m_strResumeKey;
+    // A Blu-ray's own name (META/DL); empty for everything else.
+    QString m_strDiscName;
     bool m_bFromPlaylist = false;
     // "load_success" was sent for this media.
     bool m_bLoadReported = false;

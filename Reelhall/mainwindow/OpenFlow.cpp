@@ -12,6 +12,7 @@
 #include "dialogs/DlgOpenNetStream.h"
 #include "disc/CompactDisc.h"
 #include "disc/DiscRoot.h"
+#include "disc/QFFBDInfoWrapper.h"
 #include "engine/BDStreamBridge.h"
 #include "engine/PlayerState.h"
 #include "engine/QVlcPlayer.h"
@@ -20,11 +21,14 @@
 #include "mainwindow/FolderPlaylist.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MediaSession.h"
+#include "mainwindow/Overlays.h"
 #include "mainwindow/PlaybackRules.h"
 #include "mainwindow/StatePresenter.h"
 #include "platform/CrashHandler.h"
 #include "ui_MainWindow.h"
+#include "widgets/FormControlPanel.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -318,8 +322,6 @@ void OpenFlow::open()
     m_bOpenScheduled = false;
     const QString strPath = m_strPendingPath;
     Log("onOpenFile", 1, "%s", QFile::encodeName(strPath).constData());
-    // A Blu-ray still being prepared is given up for whatever comes now.
-    m_strPendingBDRoot.clear();
 
     // The user's deinterlace choice survives opening another media, and a new
     // engine too: it is read before the engine is re-created.
@@ -337,6 +339,14 @@ void OpenFlow::open()
     const PlaybackRules::PathKind eKind =
         PlaybackRules::classifyPath(strPath, QVlcPlayer::isNetworkUrl(strPath));
     if (eKind == PlaybackRules::PathKind::FileOrAddress) {
+        if (PlaybackRules::isIsoFile(strPath) && QFileInfo(strPath).isFile()) {
+            openIsoFile(strPath, strDeinterlace);
+            return;
+        }
+        // A Blu-ray still being prepared is given up for what comes now, and
+        // the one that played is let go.
+        m_pWindow->bluray()->dropPreparation();
+        m_pWindow->bluray()->releaseDiscInfo();
         resetMediaState();
         openPlainMedia(strPath, strDeinterlace);
         return;
@@ -349,6 +359,8 @@ void OpenFlow::open()
 
     const QString strDvdRoot = getDVDRootPath(strPath);
     if (!strDvdRoot.isEmpty()) {
+        m_pWindow->bluray()->dropPreparation();
+        m_pWindow->bluray()->releaseDiscInfo();
         resetMediaState();
         openDvdRoot(strDvdRoot, strDeinterlace);
         return;
@@ -394,6 +406,7 @@ void OpenFlow::resetMediaState()
     m_media.m_bOnOpticalDrive = false;
     m_media.m_bDvd = false;
     m_media.m_strResumeKey.clear();
+    m_media.m_strDiscName.clear();
     m_media.m_fLength = 0.0f;
 }
 
@@ -404,7 +417,7 @@ void OpenFlow::openPlainMedia(const QString& strPath, const QString& strDeinterl
     m_pPlayer->setResumePending(m_pWindow->resumePoint(strPath) > 0.0f);
     if (PlaybackRules::isGifFile(strPath)) {
         m_pPlayer->setAvformatDemux(true);
-    } else if (PlaybackRules::isIsoFile(strPath)) {
+    } else if (PlaybackRules::isIsoFile(strPath) && !m_media.m_bIsoFile) {
         m_media.m_bIsoFile = true;
         sendPlayEvent(QStringLiteral("start_loading"), QStringLiteral("iso"));
     }
@@ -434,78 +447,97 @@ void OpenFlow::openDvdRoot(const QString& strRoot, const QString& strDeinterlace
     runDiscTail(strRoot, strDeinterlace);
 }
 
-// The disc library opens the disc on a worker thread (it reads the disc);
-// the disc plays when it has (onBluRaySessionOpened). True when the opening
-// has started.
-bool OpenFlow::openBlurayRoot(const QString& strRoot, const QString& strDeinterlace)
+// The disc is prepared on a worker under the loading dialog; it plays when
+// that is done (onBluRayPrepared).
+void OpenFlow::openBlurayRoot(const QString& strRoot, const QString& strDeinterlace)
 {
-    m_strPendingBDRoot = strRoot;
-    m_strPendingBDDeinterlace = strDeinterlace;
-    // One preparation at a time: the newest wish follows when it is done.
-    if (m_pBDWorker)
-        return true;
-    const bool bOnOpticalDrive = m_pWindow->discLifecycle()->testOpneBDDevice(strRoot);
-    const QString strKey = blurayResumeKey(strRoot);
-    Log("openBlurayRoot", 1, "%s, resume key \"%s\"", strRoot.toUtf8().constData(),
-        strKey.toUtf8().constData());
-    sendPlayEvent(QStringLiteral("start_loading"), PlaybackRules::discLabel(false, bOnOpticalDrive));
-    // Readers refer to the session being replaced: nothing may read from it.
-    m_pPlayer->stopQuiet();
     resetMediaState();
     m_media.m_bDiscOpened = true;
-    m_media.m_bOnOpticalDrive = bOnOpticalDrive;
-    m_media.m_strResumeKey = strKey;
-    m_strWorkerBDRoot = strRoot;
-    m_bBDSessionOpened = false;
-    m_pBDWorker = QThread::create([this, strRoot]() {
-        const Platform::FaultStackGuard faultStack;
-        m_bBDSessionOpened = openBDSession(strRoot);
-    });
-    connect(m_pBDWorker, &QThread::finished, this, &OpenFlow::onBluRaySessionOpened);
-    m_pBDWorker->start();
-    return true;
+    m_media.m_bOnOpticalDrive = NyFileUtils::isCDDriver(nativeRoot(strRoot));
+    sendPlayEvent(QStringLiteral("start_loading"), m_media.discLabel());
+    prepareBluray(strRoot, false, strDeinterlace);
 }
 
-void OpenFlow::waitForBluRayWorker()
+// An image file holding a Blu-ray plays as that disc; any other image (a
+// DVD's, or no disc at all) as a plain file.
+void OpenFlow::openIsoFile(const QString& strPath, const QString& strDeinterlace)
 {
-    if (!m_pBDWorker)
-        return;
-    m_pBDWorker->wait();
-    delete m_pBDWorker;
-    m_pBDWorker = nullptr;
+    resetMediaState();
+    m_media.m_bIsoFile = true;
+    sendPlayEvent(QStringLiteral("start_loading"), QStringLiteral("iso"));
+    prepareBluray(strPath, true, strDeinterlace);
 }
 
-void OpenFlow::onBluRaySessionOpened()
+void OpenFlow::prepareBluray(const QString& strRoot, bool bImage, const QString& strDeinterlace)
 {
-    if (!m_pBDWorker)
-        return;
-    waitForBluRayWorker();
-    const QString strRoot = m_strPendingBDRoot;
-    if (strRoot.isEmpty())
-        return;
-    if (strRoot != m_strWorkerBDRoot) {
-        openBlurayRoot(strRoot, m_strPendingBDDeinterlace);
+    // What the user left is kept before the engine stops for the disc.
+    saveLeftMediaResumePoint();
+    m_media.m_strResumeKey.clear();
+    m_pWindow->bluray()->prepare(strRoot, bImage,
+                                 [this, strDeinterlace](const BlurayLifecycle::Prepared& done) {
+                                     onBluRayPrepared(done, strDeinterlace);
+                                 });
+}
+
+void OpenFlow::onBluRayPrepared(const BlurayLifecycle::Prepared& done, const QString& strDeinterlace)
+{
+    BlurayLifecycle* pBluray = m_pWindow->bluray();
+    const QString strRoot = done.strRoot;
+    if (done.bIsImage && !done.bHoldsBluRay) {
+        pBluray->releaseDiscInfo();
+        openPlainMedia(strRoot, strDeinterlace);
         return;
     }
-    m_strPendingBDRoot.clear();
-    const QString strLabel = PlaybackRules::discLabel(false, m_media.m_bOnOpticalDrive);
-    if (!m_bBDSessionOpened) {
+    const QString strLabel = done.bIsImage ? QStringLiteral("iso") : m_media.discLabel();
+    if (!done.bResult) {
+        sendPlayEvent(QStringLiteral("load_completed"), strLabel);
         sendPlayEvent(QStringLiteral("load_failed"), strLabel);
+        pBluray->releaseDiscInfo();
         resetMediaState();
         endOpenWithoutMedia();
         showInformation(MainWindow::tr("File loading failed."));
         return;
     }
+    m_media.m_bDiscOpened = true;
+    m_media.m_strDiscName = done.strDiscName;
+    showDiscMenuButton(true);
+    QFFBDInfoWrapper* pInfo = pBluray->discInfo();
+    // The disc library decided the layout, and the resume key is the hash of
+    // that layout's index file (both read on the worker).
+    const bool bBDAV = done.bBDAV;
+    m_media.m_strResumeKey = done.strResumeKey;
+    Log("openBlurayRoot", 1, "%s %s, resume key \"%s\"", strRoot.toUtf8().constData(),
+        bBDAV ? "BDAV" : "BDMV", m_media.m_strResumeKey.toUtf8().constData());
+    m_pPlayer->setResumePending(!m_media.m_strResumeKey.isEmpty() &&
+                                m_pWindow->resumePoint(m_media.m_strResumeKey) > 0.0f);
+    pBluray->startDriveWatch();
+    m_pPlayer->openBD(strRoot, pInfo, bBDAV);
+    if (!done.bIsImage)
+        NySettings::instance()->setApplicationParam(QStringLiteral("DiscDis"), nativeRoot(strRoot));
     sendPlayEvent(QStringLiteral("load_completed"), strLabel);
-    const QString strBase = strRoot.endsWith(QLatin1Char('/')) ? strRoot : strRoot + QLatin1Char('/');
-    const bool bBDAV = !QFileInfo(strBase + QStringLiteral("BDMV")).isDir() &&
-                       QFileInfo(strBase + QStringLiteral("BDAV")).isDir();
-    // Without a menu view the engine must not hold the disc at its first
-    // frame for one: the start is handled as a resume, from the remembered
-    // point or the beginning.
-    m_pPlayer->setResumePending(true);
-    m_pPlayer->openBD(strRoot, nullptr, bBDAV);
-    runDiscTail(strRoot, m_strPendingBDDeinterlace);
+    if (done.bIsImage) {
+        m_pWindow->setLastSelectedVideoFilePath(strRoot);
+        m_pPlayer->setDeinterlace(true, strDeinterlace);
+        m_media.m_strCurMediaPath = strRoot;
+        PlayListModelManage::instance()->onAddDiscPlaylistData(strRoot);
+        ui->btnEject->hide();
+        return;
+    }
+    runDiscTail(strRoot, strDeinterlace);
+}
+
+void OpenFlow::showDiscMenuButton(bool bShow)
+{
+    ui->btnNavPanel->setVisible(bShow);
+    if (FormControlPanel* pPanel = m_pWindow->overlays()->panel()) {
+        if (QAbstractButton* pButton = pPanel->button("btnNavPanel"))
+            pButton->setVisible(bShow);
+    }
+}
+
+void OpenFlow::waitForBluRayWorker()
+{
+    m_pWindow->bluray()->waitForWorker();
 }
 
 QString OpenFlow::blurayResumeKey(const QString& strRoot)

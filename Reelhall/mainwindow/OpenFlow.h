@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwindow/BlurayLifecycle.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -62,7 +64,6 @@ public:
 
 private slots:
     void onScheduledOpen();
-    void onBluRaySessionOpened();
 
 private:
     void saveLeftMediaResumePoint();
@@ -72,7 +73,11 @@ private:
     void resetMediaState();
     void openPlainMedia(const QString& strPath, const QString& strDeinterlace);
     void openDvdRoot(const QString& strRoot, const QString& strDeinterlace);
-    bool openBlurayRoot(const QString& strRoot, const QString& strDeinterlace);
+    void openBlurayRoot(const QString& strRoot, const QString& strDeinterlace);
+    void openIsoFile(const QString& strPath, const QString& strDeinterlace);
+    void prepareBluray(const QString& strRoot, bool bImage, const QString& strDeinterlace);
+    void onBluRayPrepared(const BlurayLifecycle::Prepared& done, const QString& strDeinterlace);
+    void showDiscMenuButton(bool bShow);
     void runDiscTail(const QString& strRoot, const QString& strDeinterlace);
     void endOpenWithoutMedia();
 
@@ -89,11 +94,4 @@ private:
     QStringList m_listAutoPlayedPaths;
     bool m_bOpenScheduled = false;
     bool m_bNeedReinit = false;
-    // The disc library opens a Blu-ray on this worker (for m_strWorkerBDRoot);
-    // the disc to play when it is done waits here (empty: none any more).
-    QThread* m_pBDWorker = nullptr;
-    bool m_bBDSessionOpened = false;
-    QString m_strWorkerBDRoot;
-    QString m_strPendingBDRoot;
-    QString m_strPendingBDDeinterlace;
 };

@@ -215,7 +215,7 @@ void StatePresenter::showOpeningState()
     applyTable(Column::Opening);
     Log("onPlayOpening", 1, "setWaitingMovie");
     setWaitingMovie();
-    m_media.m_bBDMenuShown = false;
+    m_pWindow->hideBluRayMenu();
     m_pWindow->overlays()->hideAudioView();
     // What the new media holds is known once the engine lists its tracks:
     // until then no audio view covers a video that is about to show.
@@ -226,8 +226,9 @@ void StatePresenter::showOpeningState()
 
 void StatePresenter::showPlayingState(bool bPlaying)
 {
-    // Only a Blu-ray menu view would tell a Playing report from a Started one.
-    Q_UNUSED(bPlaying)
+    // Playing (not Started) means the user resumed: the menu view goes.
+    if (bPlaying && m_media.m_bBDMenuShown)
+        m_pWindow->hideBluRayMenu();
     if (!m_media.m_bLoadReported) {
         if (m_media.m_bDiscOpened)
             OpenFlow::sendPlayEvent(QStringLiteral("load_success"), m_media.discLabel());
@@ -289,7 +290,7 @@ void StatePresenter::showStoppedState()
     ui->lblPlayPosition->setText(PlaybackRules::emptyTimeText());
     ui->lblDuration->setText(PlaybackRules::emptyTimeText());
     resetSeekBar();
-    m_media.m_bBDMenuShown = false;
+    m_pWindow->hideBluRayMenu();
     m_pWindow->overlays()->hideAudioView();
 
     PlayListModelManage::instance()->onStopPlayItem();
@@ -363,8 +364,9 @@ void StatePresenter::fitWaitingMovie()
 QString StatePresenter::displayName() const
 {
     const QString strName = m_pPlayer->currentMediaName();
-    QString strDisplay;
-    if (m_media.m_bDiscOpened && m_media.m_bOnOpticalDrive)
+    // A Blu-ray names itself.
+    QString strDisplay = m_media.m_bDiscOpened ? m_media.m_strDiscName : QString();
+    if (strDisplay.isEmpty() && m_media.m_bDiscOpened && m_media.m_bOnOpticalDrive)
         strDisplay = NyFileUtils::getCDVolumeName(m_media.m_strCurMediaPath);
     if (strDisplay.isEmpty())
         strDisplay = strName;

@@ -6,18 +6,28 @@
 //    the disc library session it needs) against VLC's own "bluray://"
 //    access on the same folder. Each open runs in a child process of its
 //    own, which leaves without stopping (VLC's own access can hang on stop).
+// 3. Open to blurayPrepareOK as the window does it (preparation worker,
+//    layout and index read through the disc information, the engine's open
+//    until the menu view may show) against bluray:// to its first frame.
 #include "BluRayMedia.h"
+#include "disc/DiscRoot.h"
 #include "disc/LibBDComm.h"
+#include "disc/QFFBDInfoWrapper.h"
+#include "disc/ReportThread.h"
 #include "engine/BDStreamBridge.h"
+#include "engine/QVlcPlayer.h"
 #include "testenv.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <vlc/vlc.h>
 
@@ -178,15 +188,75 @@ int openOnce(const QString& strKind, const QString& strDisc)
     _exit(g_bFrame ? 0 : 4);
 }
 
+// The window's way in one process: prints the milliseconds from the open to
+// blurayPrepareOK.
+int prepareOnce(const QString& strDisc)
+{
+    qputenv("REELHALL_VLC_EXTRA_ARGS", "--ignore-config --no-video-title-show --no-lua --no-interact "
+                                       "--aout=adummy --avcodec-hw=none --vout=dummy");
+    QVlcPlayer player;
+    QFFBDInfoWrapper info;
+    QElapsedTimer timer;
+    timer.start();
+    ReportThread worker;
+    worker.m_strRoot = strDisc;
+    worker.m_pPlayer = &player;
+    worker.m_pBDInfo = &info;
+    QEventLoop loop;
+    QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit);
+    worker.start();
+    loop.exec();
+    if (!worker.m_bResult)
+        return 3;
+    const double dPrepared = double(timer.nsecsElapsed()) / 1e6;
+    const bool bBDAV = isBDAVLayout(info);
+    QByteArray baIndex;
+    info.readFile(bdIndexFilePath(bBDAV), baIndex);
+    double dMs = -1;
+    QObject::connect(&player, &QVlcPlayer::blurayPrepareOK, &loop, [&] {
+        dMs = double(timer.nsecsElapsed()) / 1e6;
+        loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    player.openBD(strDisc, &info, bBDAV);
+    loop.exec();
+    std::printf("%.1f\n", dMs);
+    std::fflush(stdout);
+    std::fprintf(stderr, "prepared after %.1f ms\n", dPrepared);
+    _exit(dMs > 0 ? 0 : 4);
+}
+
+// The median milliseconds of child runs of one kind ("prepare", "kvbd", "bluray").
+std::vector<double> childRuns(const char* strKind, const QString& strDisc, int nRuns)
+{
+    std::vector<double> list;
+    for (int r = 0; r < nRuns; ++r) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--open"), QString::fromLatin1(strKind), strDisc});
+        if (!child.waitForFinished(40000)) {
+            child.kill();
+            child.waitForFinished(5000);
+            std::printf("%s: nothing within 40 s\n", strKind);
+            continue;
+        }
+        const double dMs = child.readAllStandardOutput().trimmed().toDouble();
+        if (child.exitCode() == 0 && dMs > 0)
+            list.push_back(dMs);
+    }
+    return list;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     rhtest::IsolatedHome home;
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList listArgs = app.arguments();
     if (listArgs.size() == 4 && listArgs.at(1) == QLatin1String("--open"))
-        return openOnce(listArgs.at(2), listArgs.at(3));
+        return listArgs.at(2) == QLatin1String("prepare") ? prepareOnce(listArgs.at(3))
+                                                          : openOnce(listArgs.at(2), listArgs.at(3));
     const int nRuns = listArgs.size() > 1 ? std::max(1, listArgs.at(1).toInt()) : 7;
 
     const QString strDisc = rhtest::BluRayMedia::disc(QStringLiteral("bdmv"));
@@ -241,5 +311,20 @@ int main(int argc, char** argv)
     std::printf("open to first frame: kvbd %.0f ms (%zu runs), bluray:// %.0f ms (%zu runs), ratio %.3f "
                 "(goal <= 1.0)\n",
                 dOurs, listOurs.size(), dVlc, listVlc.size(), dVlc > 0 ? dOurs / dVlc : -1.0);
+
+    // The window's open to its menu view, runs interleaved with bluray://.
+    std::vector<double> listPrepared, listVlcAgain;
+    for (int r = 0; r < nRuns; ++r) {
+        for (double d : childRuns("prepare", strDisc + QLatin1Char('/'), 1))
+            listPrepared.push_back(d);
+        for (double d : childRuns("bluray", strDisc + QLatin1Char('/'), 1))
+            listVlcAgain.push_back(d);
+    }
+    const double dPrepared = median(listPrepared);
+    const double dVlcAgain = median(listVlcAgain);
+    std::printf("open to blurayPrepareOK: %.0f ms (%zu runs), bluray:// to first frame %.0f ms (%zu runs), "
+                "ratio %.3f (goal <= 0.9)\n",
+                dPrepared, listPrepared.size(), dVlcAgain, listVlcAgain.size(),
+                dVlcAgain > 0 ? dPrepared / dVlcAgain : -1.0);
     return 0;
 }

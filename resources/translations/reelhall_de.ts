@@ -840,6 +840,10 @@
         <translation>Tasten</translation>
     </message>
     <message>
+        <source>Blu-ray Drive error, please eject your disc and reload it.</source>
+        <translation>Blu-ray-Laufwerksfehler: Bitte werfen Sie die Disc aus und legen Sie sie erneut ein.</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; cannot be created, Please select another folder.</source>
         <translation>„%1“ kann nicht angelegt werden. Bitte wählen Sie einen anderen Ordner.</translation>
     </message>
@@ -1095,6 +1099,37 @@
     <message>
         <source>&quot;%1&quot; is not writable, Please select another one.</source>
         <translation>In „%1“ kann nicht geschrieben werden. Bitte wählen Sie einen anderen Ordner.</translation>
+    </message>
+</context>
+<context>
+    <name>QBluRayMenu</name>
+    <message>
+        <source>Disc menu</source>
+        <translation>Disc-Menü</translation>
+    </message>
+    <message>
+        <source>Disc menu choices</source>
+        <translation>Auswahl im Disc-Menü</translation>
+    </message>
+    <message>
+        <source>Play Movie</source>
+        <translation>Film abspielen</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Kapitel</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>Untertitel</translation>
+    </message>
+    <message>
+        <source>Other Titles</source>
+        <translation>Andere Titel</translation>
     </message>
 </context>
 <context>

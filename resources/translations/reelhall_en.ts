@@ -840,6 +840,10 @@
         <translation>Keys</translation>
     </message>
     <message>
+        <source>Blu-ray Drive error, please eject your disc and reload it.</source>
+        <translation>Blu-ray Drive error, please eject your disc and reload it.</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; cannot be created, Please select another folder.</source>
         <translation>&quot;%1&quot; cannot be created, Please select another folder.</translation>
     </message>
@@ -1098,6 +1102,37 @@
     </message>
 </context>
 <context>
+    <name>QBluRayMenu</name>
+    <message>
+        <source>Disc menu</source>
+        <translation>Disc menu</translation>
+    </message>
+    <message>
+        <source>Disc menu choices</source>
+        <translation>Disc menu choices</translation>
+    </message>
+    <message>
+        <source>Play Movie</source>
+        <translation>Play Movie</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Chapter</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>Subtitle</translation>
+    </message>
+    <message>
+        <source>Other Titles</source>
+        <translation>Other Titles</translation>
+    </message>
+</context>
+<context>
     <name>QVlcPlayer</name>
     <message>
         <source>There is no picture to take a snapshot of.</source>
@@ -1147,7 +1182,7 @@
     <name>SaveFailureNotice</name>
     <message>
         <source>Your settings, recent files and resume points could not be saved: the disk is full or cannot be written. Until they can be, they are kept for this session only.</source>
-        <translation type="unfinished"></translation>
+        <translation>Your settings, recent files and resume points could not be saved: the disk is full or cannot be written. Until they can be, they are kept for this session only.</translation>
     </message>
 </context>
 </TS>

@@ -843,6 +843,10 @@
         <source>Keys</source>
         <translation>Touches</translation>
     </message>
+    <message>
+        <source>Blu-ray Drive error, please eject your disc and reload it.</source>
+        <translation>Erreur du lecteur Blu-ray : éjectez le disque et insérez-le de nouveau.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindowBase</name>
@@ -1095,6 +1099,37 @@
     <message>
         <source>&quot;%1&quot; is not writable, Please select another one.</source>
         <translation>« %1 » n’est pas accessible en écriture. Veuillez en choisir un autre.</translation>
+    </message>
+</context>
+<context>
+    <name>QBluRayMenu</name>
+    <message>
+        <source>Disc menu</source>
+        <translation>Menu du disque</translation>
+    </message>
+    <message>
+        <source>Disc menu choices</source>
+        <translation>Choix du menu du disque</translation>
+    </message>
+    <message>
+        <source>Play Movie</source>
+        <translation>Lire le film</translation>
+    </message>
+    <message>
+        <source>Chapter</source>
+        <translation>Chapitre</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>Sous-titres</translation>
+    </message>
+    <message>
+        <source>Other Titles</source>
+        <translation>Autres titres</translation>
     </message>
 </context>
 <context>

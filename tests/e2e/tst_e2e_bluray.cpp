@@ -1,25 +1,19 @@
-// A Blu-ray folder given on the command line: the player opens it through
-// the disc library and plays its main title with the seek bar over that
-// title's length and the disc's titles and chapters in the menus; a folder
-// whose name holds blanks, "+", brackets and non-ASCII letters plays too.
+// A Blu-ray folder chosen in the folder chooser: the disc is prepared under
+// the loading dialog, the player's own menu view comes up over the paused
+// first frame, and its choices (movie, chapter, audio, subtitle, other
+// titles) drive the engine; a title's end brings the menu back.
 #include "BluRayMedia.h"
+#include "BluRaySteps.h"
 #include "E2eSupport.h"
 #include "testenv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-QString inWindow(const char* strName)
-{
-    return QStringLiteral("MainWindow/") + QLatin1String(strName);
-}
-
-} // namespace
+using namespace e2e;
 
 class TestE2eBluray : public QObject
 {
@@ -27,74 +21,199 @@ class TestE2eBluray : public QObject
 
 private slots:
     void initTestCase();
-    void folderFromTheCommandLinePlaysItsMainTitle();
-    void folderWithBlanksAndNonAscii();
+    void folderChooserOpensTheMenuView();
+    void chapterChoiceLandsThere();
+    void audioAndSubtitleChoicesSwitchTracks();
+    void otherTitlesSwitchTitle();
+    void discMenuButtonPausesIntoTheMenu();
+    void titleEndBringsTheMenuBack();
     void cleanupTestCase();
 
 private:
+    bool clickCatalog(int nRow, int nExpectedRows);
+
     rhtest::PlayerProcess m_player;
-    QTemporaryDir m_dirWork;
+    QString m_strShowLog;
+    QString m_strDisc;
 };
 
 void TestE2eBluray::initTestCase()
 {
     if (!qEnvironmentVariableIsSet("DISPLAY"))
         QSKIP("needs an X display");
-    e2e::preparePlayerEnvironment();
-    const QString strDisc = rhtest::BluRayMedia::disc(QStringLiteral("bdmv"));
-    QVERIFY2(!strDisc.isEmpty(), "the disc could not be generated");
-    QVERIFY(m_player.start({QDir::cleanPath(strDisc)}, e2e::kStartTimeoutMs));
+    preparePlayerEnvironment();
+    m_strDisc = rhtest::BluRayMedia::disc(QStringLiteral("bdmv"));
+    QVERIFY2(!m_strDisc.isEmpty(), "the disc could not be generated");
+    m_strShowLog = QDir::homePath() + QStringLiteral("/shown.txt");
+    m_player.setEnvironmentValue(QStringLiteral("RH_PROBE_SHOWLOG"), m_strShowLog);
+    QVERIFY(m_player.start({}, kStartTimeoutMs));
 }
 
-void TestE2eBluray::folderFromTheCommandLinePlaysItsMainTitle()
+// nExpectedRows or more when negative (-2: at least two).
+bool TestE2eBluray::clickCatalog(int nRow, int nExpectedRows)
 {
-    QVERIFY2(e2e::waitForState(m_player, {PlayerState::Started}),
-             qPrintable(e2e::engineLog(m_player).text()));
-    QTRY_VERIFY_WITH_TIMEOUT(e2e::isVisible(m_player, inWindow("frmVideoPlayer")), e2e::kStateTimeoutMs);
-    QVERIFY(!e2e::isVisible(m_player, inWindow("frm_Start")));
-    // The main title is 10 s long and plays on.
-    QTRY_COMPARE_WITH_TIMEOUT(e2e::sliderMaximum(m_player, inWindow("playSeekingBar")), 10,
-                              e2e::kStateTimeoutMs);
-    QVERIFY(e2e::waitUntil([&] { return e2e::engineLog(m_player).fTime >= 1.0; }));
-    QCOMPARE(e2e::engineLog(m_player).nErrors, 0);
-
-    // The menus offer the disc's three titles and the main title's three
-    // chapters.
-    QJsonArray arrTitles;
-    QVERIFY(e2e::waitUntil([&] {
-        arrTitles = m_player.showMenu(inWindow("menuTitle")).value("entries").toArray();
-        return arrTitles.size() == 3;
-    }));
-    QJsonArray arrChapters;
-    QVERIFY(e2e::waitUntil([&] {
-        arrChapters = m_player.showMenu(inWindow("menuCharter")).value("entries").toArray();
-        return arrChapters.size() == 3;
-    }));
+    if (!clickMenuRow(m_player, "lstMenuCatalog", nRow))
+        return false;
+    return waitUntil([&] {
+        const int nRows = menuRows(m_player, "lstMenuSubItems").size();
+        return nExpectedRows < 0 ? nRows >= -nExpectedRows : nRows == nExpectedRows;
+    });
 }
 
-void TestE2eBluray::folderWithBlanksAndNonAscii()
+void TestE2eBluray::folderChooserOpensTheMenuView()
 {
-    // One player at a time: a second one would hand its folder over.
-    if (m_player.process().state() != QProcess::NotRunning)
-        QVERIFY(m_player.quit(e2e::kQuitTimeoutMs));
-    QVERIFY(m_dirWork.isValid());
-    const QString strRoot = m_dirWork.filePath(QStringLiteral("My Disc+1 (\u00fc)"));
-    QVERIFY(rhtest::BluRayMedia::makeBluRayFolder(strRoot, QStringLiteral("bdmv")));
-    // A player of its own; ended by its destructor, pass or fail.
-    rhtest::PlayerProcess player;
-    QVERIFY(player.start({strRoot}, e2e::kStartTimeoutMs));
-    QVERIFY2(e2e::waitForState(player, {PlayerState::Started}), qPrintable(e2e::engineLog(player).text()));
-    QVERIFY(e2e::waitUntil([&] { return e2e::engineLog(player).fTime >= 1.0; }));
-    QCOMPARE(e2e::engineLog(player).nErrors, 0);
-    QVERIFY(player.quit(e2e::kQuitTimeoutMs));
-    QCOMPARE(player.exitCode(), 0);
+    QVERIFY(m_player.request({{"op", "invoke"}, {"name", "MainWindow"}, {"method", "openFolder"}})
+                .value("ok")
+                .toBool());
+    QVERIFY(waitUntil([&] {
+        return m_player.request({{"op", "answerFileDialog"}, {"path", QDir::cleanPath(m_strDisc)}})
+            .value("ok")
+            .toBool();
+    }));
+    QVERIFY2(waitForState(m_player, {PlayerState::Started}), qPrintable(engineLog(m_player).text()));
+    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
+    // The loading dialog was up while the disc was prepared, and is gone.
+    QFile showLog(m_strShowLog);
+    QVERIFY(showLog.open(QIODevice::ReadOnly));
+    QVERIFY(showLog.readAll().contains("FfAddFileProcessingDlg"));
+    QVERIFY(!isVisible(m_player, QStringLiteral("FfAddFileProcessingDlg")));
+
+    // Over the paused first frame, with the catalog in its order.
+    QTRY_COMPARE_WITH_TIMEOUT(engineLog(m_player).nState, toInt(PlayerState::Paused), kStateTimeoutMs);
+    QVERIFY(engineLog(m_player).fTime < 1.0);
+    QCOMPARE(menuRows(m_player, "lstMenuCatalog"),
+             QStringList({"Play Movie", "Chapter", "Audio", "Subtitle", "Other Titles"}));
+    QVERIFY(menuRows(m_player, "lstMenuSubItems").isEmpty());
+    QCOMPARE(m_player.get(inMenu("lstMenuCatalog")).value("accessibleName").toString(),
+             QStringLiteral("Disc menu"));
+    QCOMPARE(sliderMaximum(m_player, inWindow("playSeekingBar")), 10);
+    QVERIFY(isVisible(m_player, inWindow("btnNavPanel")));
+
+    // "Play Movie" plays, and the view goes.
+    const int nFrom = engineLog(m_player).listStates.size();
+    QVERIFY(clickMenuRow(m_player, "lstMenuCatalog", 0));
+    QVERIFY(waitForState(m_player, {PlayerState::Playing}, nFrom));
+    QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
+    QVERIFY(waitUntil([&] { return engineLog(m_player).fTime >= 1.0; }));
+    QCOMPARE(engineLog(m_player).nErrors, 0);
+}
+
+void TestE2eBluray::chapterChoiceLandsThere()
+{
+    QVERIFY(m_player.click(inWindow("btnNavPanel")));
+    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(engineLog(m_player).nState, toInt(PlayerState::Paused), kStateTimeoutMs);
+
+    QVERIFY(clickCatalog(1, 3));
+    int nCurrent = -1;
+    QCOMPARE(menuRows(m_player, "lstMenuSubItems", &nCurrent),
+             QStringList({"1. 00:00:00", "2. 00:00:03", "3. 00:00:06"}));
+    QVERIFY(nCurrent >= 0);
+
+    const int nFrom = engineLog(m_player).listStates.size();
+    QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", 1));
+    QVERIFY(waitForState(m_player, {PlayerState::Playing}, nFrom));
+    QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
+    // The first positions after the choice are at the chapter's mark.
+    QVERIFY(waitUntil([&] { return sliderValue(m_player, inWindow("playSeekingBar")) >= 3; }));
+    const double fAt = engineLog(m_player).fTime;
+    QVERIFY2(fAt >= 2.0 && fAt <= 4.5, qPrintable(QString::number(fAt)));
+}
+
+void TestE2eBluray::titleEndBringsTheMenuBack()
+{
+    // From the last chapter (6 s of 10 s) the title ends within seconds.
+    QVERIFY(isMenuShown(m_player));
+    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
+    QVERIFY(clickCatalog(1, 3));
+    QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", 2));
+    QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
+    QVERIFY(waitUntil([&] { return engineLog(m_player).fTime >= 8.0; }));
+    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
+    QCOMPARE(text(m_player, inWindow("lblPlayPosition")), QStringLiteral("00:00:00"));
+    QCOMPARE(sliderValue(m_player, inWindow("playSeekingBar")), 0);
+    QCOMPARE(menuRows(m_player, "lstMenuCatalog").size(), 5);
+    // Stop takes the view away.
+    QVERIFY(m_player.click(inWindow("btnStop")));
+    QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
+}
+
+void TestE2eBluray::audioAndSubtitleChoicesSwitchTracks()
+{
+    QVERIFY(m_player.click(inWindow("btnNavPanel")));
+    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(engineLog(m_player).nState, toInt(PlayerState::Paused), kStateTimeoutMs);
+    // The disc's two audio tracks (and the engine's "Disable" entry).
+    QVERIFY(clickCatalog(2, -2));
+    int nCurrent = -1;
+    const QStringList listAudio = menuRows(m_player, "lstMenuSubItems", &nCurrent);
+    QVERIFY2(nCurrent >= 0, qPrintable(listAudio.join(QLatin1Char('|'))));
+    const int nOther = nCurrent == listAudio.size() - 1 ? nCurrent - 1 : nCurrent + 1;
+    QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", nOther));
+    // The list stays, the picture stays paused, and the track is the new one.
+    QVERIFY(waitUntil([&] {
+        clickMenuRow(m_player, "lstMenuCatalog", 2);
+        int nNow = -1;
+        return menuRows(m_player, "lstMenuSubItems", &nNow) == listAudio && nNow == nOther;
+    }));
+    QVERIFY(isMenuShown(m_player));
+    QCOMPARE(engineLog(m_player).nState, toInt(PlayerState::Paused));
+
+    // Subtitles: "Disable" and the disc's track.
+    QVERIFY(clickCatalog(3, -2));
+    const QStringList listSubtitles = menuRows(m_player, "lstMenuSubItems", &nCurrent);
+    const int nWanted = nCurrent == 1 ? 0 : 1;
+    QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", nWanted));
+    QVERIFY(waitUntil([&] {
+        clickMenuRow(m_player, "lstMenuCatalog", 3);
+        int nNow = -1;
+        return menuRows(m_player, "lstMenuSubItems", &nNow) == listSubtitles && nNow == nWanted;
+    }));
+    QCOMPARE(engineLog(m_player).nState, toInt(PlayerState::Paused));
+}
+
+void TestE2eBluray::otherTitlesSwitchTitle()
+{
+    QVERIFY(isMenuShown(m_player));
+    QVERIFY(clickCatalog(4, 3));
+    int nCurrent = -1;
+    const QStringList listTitles = menuRows(m_player, "lstMenuSubItems", &nCurrent);
+    QCOMPARE(nCurrent, 0);
+    // Each title shows its own length in the seek bar: 4 s for both others.
+    for (int nTitle : {1, 2, 0}) {
+        if (!isMenuShown(m_player)) {
+            QVERIFY(m_player.click(inWindow("btnNavPanel")));
+            QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
+            QVERIFY(clickCatalog(4, 3));
+        }
+        QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", nTitle));
+        QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sliderMaximum(m_player, inWindow("playSeekingBar")), nTitle == 0 ? 10 : 4,
+                                  kStateTimeoutMs);
+    }
+}
+
+void TestE2eBluray::discMenuButtonPausesIntoTheMenu()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(engineLog(m_player).nState, toInt(PlayerState::Playing), kStateTimeoutMs);
+    QVERIFY(m_player.click(inWindow("btnNavPanel")));
+    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(engineLog(m_player).nState, toInt(PlayerState::Paused), kStateTimeoutMs);
+    // Escape closes an open choice list; the view stays.
+    QVERIFY(clickCatalog(1, 3));
+    QVERIFY(
+        m_player.request({{"op", "key"}, {"name", inMenu("lstMenuSubItems")}, {"key", int(Qt::Key_Escape)}})
+            .value("ok")
+            .toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(menuRows(m_player, "lstMenuSubItems").isEmpty(), kStateTimeoutMs);
+    QVERIFY(isMenuShown(m_player));
 }
 
 void TestE2eBluray::cleanupTestCase()
 {
     if (m_player.process().state() == QProcess::NotRunning)
         return;
-    QVERIFY(m_player.quit(e2e::kQuitTimeoutMs));
+    QVERIFY(m_player.quit(kQuitTimeoutMs));
     QCOMPARE(m_player.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_player.exitCode(), 0);
 }

@@ -529,8 +529,9 @@ void TestOpenFlowPresentation::folderWithoutDisc_data()
 
     const QString strBd = m_dir.filePath(QStringLiteral("bd"));
     writeFile(strBd + QStringLiteral("/BDMV/index.bdmv"), "INDX0200");
-    // The disc library cannot open a disc of nothing but an index header.
-    QTest::newRow("Blu-ray") << strBd + QStringLiteral("/BDMV") << "File loading failed." << false;
+    // The disc library cannot open a disc of nothing but an index header:
+    // the failed preparation ends in the stopped state, without the button.
+    QTest::newRow("Blu-ray") << strBd + QStringLiteral("/BDMV") << "File loading failed." << true;
 }
 
 void TestOpenFlowPresentation::folderWithoutDisc()

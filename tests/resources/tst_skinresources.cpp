@@ -7,6 +7,7 @@
 #include "PlayListFrame.h"
 #include "dialogs/AdjustDialog.h"
 #include "dialogs/DlgOpenNetStream.h"
+#include "disc/QBluRayMenu.h"
 #include "mainwindow/MainWindow.h"
 #include "testenv.h"
 #include "widgets/FfAddFileProcessingDlg.h"
@@ -192,40 +193,6 @@ QMap<QString, QString> desktopGroup(const QString& strPath, const QString& strGr
 }
 
 } // namespace
-
-// The disc menu view the skin already styles has no class of its own yet:
-// this one carries its class name, children and skin properties, with
-// defaults the skin must replace.
-class QBluRayMenu : public QFrame
-{
-    Q_OBJECT
-    Q_PROPERTY(QColor menuItemFontColor MEMBER m_clrNormal)
-    Q_PROPERTY(QColor menuItemFontColorH MEMBER m_clrHover)
-    Q_PROPERTY(QColor menuItemFontColorS MEMBER m_clrSelected)
-    Q_PROPERTY(QColor menuItemFontColorI MEMBER m_clrInactive)
-    Q_PROPERTY(QString menuListBgImage MEMBER m_strBgImage)
-    Q_PROPERTY(QString menuListBgImageBorder MEMBER m_strBgImageBorder)
-public:
-    explicit QBluRayMenu(QWidget* pParent = nullptr) : QFrame(pParent)
-    {
-        setObjectName(QStringLiteral("QBluRayMenu"));
-        auto* pLayout = new QVBoxLayout(this);
-        for (const char* pszName : {"Catalog", "SubItems"}) {
-            auto* pFrame = new QFrame(this);
-            pFrame->setObjectName(QStringLiteral("frmMenu") + QLatin1String(pszName));
-            pLayout->addWidget(pFrame);
-            auto* pList = new QListWidget(pFrame);
-            pList->setObjectName(QStringLiteral("lstMenu") + QLatin1String(pszName));
-        }
-    }
-
-    QColor m_clrNormal{255, 255, 255};
-    QColor m_clrHover{255, 0, 0};
-    QColor m_clrSelected{0, 255, 0};
-    QColor m_clrInactive{0, 0, 255};
-    QString m_strBgImage;
-    QString m_strBgImageBorder;
-};
 
 class TestSkinResources : public QObject
 {
@@ -574,8 +541,8 @@ void TestSkinResources::overlayProperties()
         pWidget->ensurePolished();
 
     // Disc menu: four distinct row colours, none left at the built-in ones.
-    const QList<QColor> listColors = {menu.m_clrNormal, menu.m_clrHover, menu.m_clrSelected,
-                                      menu.m_clrInactive};
+    const QList<QColor> listColors = {menu.menuItemFontColor(), menu.menuItemFontColorH(),
+                                      menu.menuItemFontColorS(), menu.menuItemFontColorI()};
     const QList<QColor> listDefaults = {QColor(255, 255, 255), QColor(255, 0, 0), QColor(0, 255, 0),
                                         QColor(0, 0, 255)};
     for (int i = 0; i < listColors.size(); ++i) {
@@ -584,10 +551,10 @@ void TestSkinResources::overlayProperties()
         for (int j = i + 1; j < listColors.size(); ++j)
             QVERIFY(listColors.at(i) != listColors.at(j));
     }
-    QCOMPARE(loadProblem(menu.m_strBgImage), QString());
-    const QStringList listBorder = menu.m_strBgImageBorder.split(QLatin1Char(','));
+    QCOMPARE(loadProblem(menu.menuListBgImage()), QString());
+    const QStringList listBorder = menu.menuListBgImageBorder().split(QLatin1Char(','));
     QCOMPARE(listBorder.size(), 4);
-    const QImage bg(menu.m_strBgImage);
+    const QImage bg(menu.menuListBgImage());
     for (const QString& strPart : listBorder) {
         bool bOk = false;
         const int nInset = strPart.toInt(&bOk);

@@ -16,9 +16,12 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -27,6 +30,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -357,6 +361,30 @@ QJsonObject answer(const QJsonObject& req)
             return error(QStringLiteral("no engine"));
         return g_pRecorder->report();
     }
+    if (strOp == QLatin1String("answerFileDialog")) {
+        // Chooses a path in the visible file dialog and accepts it.
+        const QString strPath = req.value(QStringLiteral("path")).toString();
+        const QWidgetList listTop = QApplication::topLevelWidgets();
+        for (QWidget* pTop : listTop) {
+            auto* pDialog = qobject_cast<QFileDialog*>(pTop);
+            if (!pDialog || !pDialog->isVisible())
+                continue;
+            QPointer<QFileDialog> guard(pDialog);
+            QTimer::singleShot(0, qApp, [guard, strPath] {
+                if (!guard)
+                    return;
+                // As typed: the whole path in the name field, then Enter.
+                guard->setDirectory(QFileInfo(strPath).absolutePath());
+                if (auto* pEdit = guard->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    pEdit->setText(strPath);
+                else
+                    guard->selectFile(strPath);
+                QMetaObject::invokeMethod(guard, "accept");
+            });
+            return QJsonObject{{QStringLiteral("ok"), true}};
+        }
+        return error(QStringLiteral("no file dialog"));
+    }
     if (strOp == QLatin1String("boxes"))
         return messageBoxes(false);
     if (strOp == QLatin1String("closeBoxes"))
@@ -450,6 +478,7 @@ QJsonObject answer(const QJsonObject& req)
             return error(QStringLiteral("not an item view"));
         QJsonObject o = describe(pView);
         o.insert(QStringLiteral("rows"), modelRows(pView->model(), pView->rootIndex()));
+        o.insert(QStringLiteral("currentRow"), pView->currentIndex().row());
         return o;
     }
     if (strOp == QLatin1String("drop")) {
@@ -472,6 +501,51 @@ QJsonObject answer(const QJsonObject& req)
         pSlider->setSliderPosition(req.value(QStringLiteral("value")).toInt());
         pSlider->setSliderDown(false);
         return describe(pSlider);
+    }
+    if (strOp == QLatin1String("clickRow")) {
+        // A left click on a row of an item view, as the mouse gives it
+        // (press and release on the row's centre in the viewport).
+        auto* pView = qobject_cast<QAbstractItemView*>(pObj);
+        if (!pView || !pView->model())
+            return error(QStringLiteral("not an item view"));
+        const QModelIndex index =
+            pView->model()->index(req.value(QStringLiteral("row")).toInt(), 0, pView->rootIndex());
+        if (!index.isValid())
+            return error(QStringLiteral("no such row"));
+        if (!pView->isVisible())
+            return error(QStringLiteral("view not visible"));
+        pView->scrollTo(index);
+        const QPoint ptAt = pView->visualRect(index).center();
+        QWidget* pViewport = pView->viewport();
+        QPointer<QWidget> guard(pViewport);
+        QTimer::singleShot(0, qApp, [guard, ptAt] {
+            for (QEvent::Type eType : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                if (!guard)
+                    return;
+                QMouseEvent event(eType, ptAt, guard->mapToGlobal(ptAt), Qt::LeftButton,
+                                  eType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(guard, &event);
+            }
+        });
+        return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("text"), index.data().toString()}};
+    }
+    if (strOp == QLatin1String("key")) {
+        // A key press and release sent to the named widget.
+        auto* pWidget = qobject_cast<QWidget*>(pObj);
+        if (!pWidget)
+            return error(QStringLiteral("not a widget"));
+        const int nKey = req.value(QStringLiteral("key")).toInt();
+        QPointer<QWidget> guard(pWidget);
+        QTimer::singleShot(0, qApp, [guard, nKey] {
+            for (QEvent::Type eType : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                if (!guard)
+                    return;
+                QKeyEvent event(eType, nKey, Qt::NoModifier);
+                QApplication::sendEvent(guard, &event);
+            }
+        });
+        return QJsonObject{{QStringLiteral("ok"), true}};
     }
     if (strOp == QLatin1String("setValue")) {
         if (auto* pSlider = qobject_cast<QAbstractSlider*>(pObj)) {
