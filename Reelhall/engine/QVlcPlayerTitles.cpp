@@ -213,6 +213,7 @@ bool QVlcPlayer::setTitle(int nIndex)
     m_szVideo = QSize(0, 0);
     clearTracks();
     libvlc_media_player_set_time(m_pMediaPlayer, 0);
+    followPausedMove();
     return true;
 }
 
@@ -227,6 +228,7 @@ bool QVlcPlayer::setChapter(int nIndex)
     if (nIndex < 0 || nIndex >= listChapters.size())
         return false;
     libvlc_media_player_set_time(m_pMediaPlayer, listChapters.at(nIndex)->m_nStart);
+    followPausedMove();
     return true;
 }
 
