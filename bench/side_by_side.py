@@ -578,6 +578,7 @@ class Bench:
         self.rounds = args.rounds
         self.only = set(args.players.split(",")) if args.players else None
         self.before = os.path.abspath(args.before) if args.before else None
+        self.partial = args.out + ".partial" if args.out else None
         self.figures = Figures()
         self.notes = []
 
@@ -748,6 +749,9 @@ class Bench:
                         finally:
                             prog.stop()
                         time.sleep(0.3)
+                if self.partial:
+                    with open(self.partial, "w") as f:
+                        f.write("after round %d\n\n%s\n" % (r + 1, self.table([p.name for p in progs])))
             self.screen.close()
             return self.table([p.name for p in progs])
         finally:
