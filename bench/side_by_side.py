@@ -840,6 +840,8 @@ def main():
     ap.add_argument("--out", default="")
     ap.add_argument("--before", default="", help="bin folder of an earlier build, shown as 'this player, before'")
     args = ap.parse_args()
+    # A stopped bench still ends the programs and the X server it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     text = Bench(args).run()
     header = ("%d rounds, %s, load average %s\n\n" %
               (args.rounds, time.strftime("%Y-%m-%d %H:%M"), open("/proc/loadavg").read().split()[0]))
