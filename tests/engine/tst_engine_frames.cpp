@@ -178,6 +178,12 @@ private:
 void TestEngineFrames::initTestCase()
 {
     QVERIFY(setUpEngine(QStringLiteral("afile"), QSize(720, 576)));
+    // Suites running beside this one share the X server: the bottom right
+    // corner is where their windows seldom are, and the picture is raised
+    // while it is read.
+    const QRect rcScreen = m_pVideo->screen()->geometry();
+    m_pVideo->move(rcScreen.right() - m_pVideo->width(), rcScreen.bottom() - m_pVideo->height());
+    QTRY_VERIFY_WITH_TIMEOUT(m_pVideo->mapToGlobal(QPoint(0, 0)).x() > 0, 5000);
 }
 
 void TestEngineFrames::cleanup()
@@ -237,19 +243,27 @@ void TestEngineFrames::interlacedFramesAllShown()
     QSet<int> setSeen;
     int nFirst = -1;
     int nLast = -1;
+    int nPrevious = -1;
     // Up to a second before the end; the grabs run on this thread while the
-    // engine plays on its own.
+    // engine plays on its own. A number counts when two grabs in a row read
+    // it (a frame stays 40 ms; a misread seldom repeats).
     const int nStop = (kClipSeconds - 1) * kFps;
     QElapsedTimer clock;
     clock.start();
+    qint64 nRaised = -1000;
     while (nLast < nStop && clock.elapsed() < 20000) {
+        if (clock.elapsed() - nRaised > 200) {
+            m_pVideo->raise();
+            nRaised = clock.elapsed();
+        }
         const int nCode = frameNumber(grabVideo());
-        if (nCode >= 0) {
+        if (nCode >= 0 && nCode == nPrevious && nCode <= nStop + kFps) {
             setSeen.insert(nCode);
             if (nFirst < 0)
                 nFirst = nCode;
             nLast = qMax(nLast, nCode);
         }
+        nPrevious = nCode;
         QCoreApplication::processEvents();
     }
     QVERIFY2(nLast - nFirst >= 2 * kFps,
