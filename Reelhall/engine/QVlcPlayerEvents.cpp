@@ -104,6 +104,9 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
         setState(PlayerState::Playing);
         break;
     case libvlc_MediaPlayerPaused:
+        if (m_bBDMode && !m_bPauseAsked && !m_bStartPending)
+            m_bStreamEndPause = true;
+        m_bPauseAsked = false;
         keepAudioChannel();
         setState(PlayerState::Paused);
         break;
@@ -319,7 +322,7 @@ void QVlcPlayer::poll()
         // The way back to the beginning was taken before the first picture
         // (decideStartSeek); a seek now would show the start twice.
         if (!m_bResumePending && m_bBDMode)
-            libvlc_media_player_set_pause(m_pMediaPlayer, 1);
+            askPause();
         m_bStartPending = false;
         m_bSilentStart = false;
         if (!m_bResumePending && m_bBDMode) {
@@ -369,8 +372,12 @@ void QVlcPlayer::poll()
     if (bStale())
         return;
 
-    if (m_bBDMode && m_nLength != 0 && !m_bStartPending && m_nLength - m_nCurrentTime < 500) {
-        libvlc_media_player_set_pause(m_pMediaPlayer, 1);
+    // The title's end: its last half second played, or its stream ended
+    // before (a short clip).
+    if (m_bBDMode && m_nLength != 0 && !m_bStartPending &&
+        (m_nLength - m_nCurrentTime < 500 || m_bStreamEndPause)) {
+        m_bStreamEndPause = false;
+        askPause();
         libvlc_media_player_set_time(m_pMediaPlayer, 0);
         emit blurayTitleEnded();
     }
@@ -412,13 +419,25 @@ void QVlcPlayer::play()
     bindVideoSurface();
     m_bEndReached = false;
     m_bEngineError = false;
+    m_bPauseAsked = false;
+    m_bStreamEndPause = false;
     libvlc_media_player_play(m_pMediaPlayer);
 }
 
 void QVlcPlayer::pause()
 {
-    if (m_pMediaPlayer && libvlc_media_player_can_pause(m_pMediaPlayer))
-        libvlc_media_player_pause(m_pMediaPlayer);
+    if (!m_pMediaPlayer || !libvlc_media_player_can_pause(m_pMediaPlayer))
+        return;
+    if (libvlc_media_player_get_state(m_pMediaPlayer) == libvlc_Playing)
+        m_bPauseAsked = true;
+    libvlc_media_player_pause(m_pMediaPlayer);
+}
+
+void QVlcPlayer::askPause()
+{
+    if (libvlc_media_player_get_state(m_pMediaPlayer) == libvlc_Playing)
+        m_bPauseAsked = true;
+    libvlc_media_player_set_pause(m_pMediaPlayer, 1);
 }
 
 void QVlcPlayer::stopEngine(bool bAnnounce)

@@ -191,6 +191,8 @@ void QVlcPlayer::resetMediaState()
     m_bSilentStart = false;
     m_bEndReached = false;
     m_bEngineError = false;
+    m_bPauseAsked = false;
+    m_bStreamEndPause = false;
     m_bStartSeekDecided = false;
     m_bPictureShown = false;
     m_bSoundPlayed = false;

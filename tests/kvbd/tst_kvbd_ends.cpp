@@ -91,8 +91,10 @@ void TestKvbdEnds::everyTitlePlaysToItsEnd()
     QSignalSpy spyError(pPlayer, &QVlcPlayer::errorOccurred);
     QList<float> listLengths;
     float fLastTime = 0;
-    connect(pPlayer, &QVlcPlayer::lengthChanged, this, [&](float f) { listLengths << f; });
-    connect(pPlayer, &QVlcPlayer::timeChanged, this, [&](float f) { fLastTime = qMax(fLastTime, f); });
+    // The connections go with this case's locals.
+    QObject context;
+    connect(pPlayer, &QVlcPlayer::lengthChanged, &context, [&](float f) { listLengths << f; });
+    connect(pPlayer, &QVlcPlayer::timeChanged, &context, [&](float f) { fLastTime = qMax(fLastTime, f); });
     QVERIFY(m_pFixture->openDisc(bImage ? strDisc : strDisc + QLatin1Char('/'), bBDAV));
     QVERIFY2(kvbdtest::waitUntil([&] { return states.contains(PlayerState::Started); }, 30000),
              qPrintable(states.text()));
@@ -129,7 +131,8 @@ void TestKvbdEnds::theDiscStaysPlayableAfterATitleEnd()
     QSignalSpy spyEnded(pPlayer, &QVlcPlayer::blurayTitleEnded);
     QSignalSpy spyError(pPlayer, &QVlcPlayer::errorOccurred);
     float fTime = -1;
-    connect(pPlayer, &QVlcPlayer::timeChanged, this, [&](float f) { fTime = f; });
+    QObject context;
+    connect(pPlayer, &QVlcPlayer::timeChanged, &context, [&](float f) { fTime = f; });
     QVERIFY(m_pFixture->openDisc(strDisc + QLatin1Char('/'), false));
     QVERIFY2(kvbdtest::waitUntil([&] { return states.contains(PlayerState::Started); }, 30000),
              qPrintable(states.text()));
