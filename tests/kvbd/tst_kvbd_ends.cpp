@@ -5,6 +5,7 @@
 #include "testenv.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 class TestKvbdEnds : public QObject
 {
@@ -17,6 +18,7 @@ private slots:
 
     void everyTitlePlaysToItsEnd_data();
     void everyTitlePlaysToItsEnd();
+    void theDiscStaysPlayableAfterATitleEnd_data();
     void theDiscStaysPlayableAfterATitleEnd();
 
 private:
@@ -122,10 +124,28 @@ void TestKvbdEnds::everyTitlePlaysToItsEnd()
 
 // The menu view that comes back at a title's end offers the disc's titles,
 // chapters and tracks: the input must still be there to act on them.
+void TestKvbdEnds::theDiscStaysPlayableAfterATitleEnd_data()
+{
+    QTest::addColumn<bool>("shortStream");
+    QTest::newRow("stream as long as its title") << false;
+    // The stream ends seconds before the title's length: the input is at
+    // its end before the played time nears the length.
+    QTest::newRow("stream shorter than its title") << true;
+}
+
 void TestKvbdEnds::theDiscStaysPlayableAfterATitleEnd()
 {
-    const QString strDisc = rhtest::BluRayMedia::disc(QStringLiteral("bdmv"));
+    QFETCH(bool, shortStream);
+    QString strDisc = rhtest::BluRayMedia::disc(QStringLiteral("bdmv"));
     QVERIFY2(!strDisc.isEmpty(), "the disc could not be generated");
+    QTemporaryDir dirWork;
+    if (shortStream) {
+        // The title's second clip (its last 4 s) cut to half.
+        strDisc = dirWork.filePath(QStringLiteral("short"));
+        QVERIFY(rhtest::BluRayMedia::makeBluRayFolder(strDisc, QStringLiteral("bdmv")));
+        QFile file(strDisc + QStringLiteral("/BDMV/STREAM/00001.m2ts"));
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.resize(file.size() / 2));
+    }
     QVlcPlayer* pPlayer = m_pFixture->player();
     enginetest::StateLog states(pPlayer);
     QSignalSpy spyEnded(pPlayer, &QVlcPlayer::blurayTitleEnded);
