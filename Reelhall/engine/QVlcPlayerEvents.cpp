@@ -428,14 +428,14 @@ void QVlcPlayer::pause()
 {
     if (!m_pMediaPlayer || !libvlc_media_player_can_pause(m_pMediaPlayer))
         return;
-    if (libvlc_media_player_get_state(m_pMediaPlayer) == libvlc_Playing)
+    if (libvlc_media_player_get_state(m_pMediaPlayer) != libvlc_Paused)
         m_bPauseAsked = true;
     libvlc_media_player_pause(m_pMediaPlayer);
 }
 
 void QVlcPlayer::askPause()
 {
-    if (libvlc_media_player_get_state(m_pMediaPlayer) == libvlc_Playing)
+    if (libvlc_media_player_get_state(m_pMediaPlayer) != libvlc_Paused)
         m_bPauseAsked = true;
     libvlc_media_player_set_pause(m_pMediaPlayer, 1);
 }

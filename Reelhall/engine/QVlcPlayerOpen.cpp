@@ -303,7 +303,7 @@ void QVlcPlayer::applyMediaOptions()
         // A title's end brings the menu view back, whose choices need the
         // input: libVLC pauses it at the end of the stream instead of
         // ending it.
-        addMediaOption(QStringLiteral(":play-and-pause"));
+        addMediaOption(QStringLiteral("play-and-pause"));
     }
 }
 
