@@ -3,8 +3,8 @@
 #   ./dev.sh run [file|folder|url]   install what is missing, build, start the player
 #   ./dev.sh test                    install what is missing, build, run every test
 #   ./dev.sh build | deps | ts       build only | install packages only | refresh .ts files
-#   ./dev.sh fuzz [seconds] [target] run the libFuzzer targets (default 600 s each, all targets;
-#                                    CI gives each 60 s)
+#   ./dev.sh fuzz [seconds] [target] run the libFuzzer targets (default 600 s each, all targets)
+#                                    after replaying each one's kept inputs
 #   ./dev.sh bench [runs]            release build (build-bench), side-by-side table against plain libVLC, cvlc, mpv
 #   ./dev.sh format-check            every source against .clang-format
 #   ./dev.sh screenshots             the README's pictures, made under Xvfb into docs/screenshots
