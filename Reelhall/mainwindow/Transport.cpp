@@ -97,15 +97,16 @@ void Transport::fastView(const QObject* pSender)
     // A seek would end a stream the engine cannot seek in.
     if (nStep == 0 || !m_pPlayer->isSeekable())
         return;
-    m_bSeeking = false;
+    m_pWindow->overlays()->showActionIcon(nStep > 0 ? IconShowDlg::KindForward : IconShowDlg::KindBackward);
+    m_bSeeking = true;
     const int nTarget = PlaybackRules::fastViewTarget(
         ui->playSeekingBar->value(), nStep, ui->playSeekingBar->minimum(), ui->playSeekingBar->maximum());
-    if (nTarget != ui->playSeekingBar->value()) {
-        // The engine first: the bar and the icon are drawn while it seeks.
-        m_pPlayer->seek(float(nTarget));
-        ui->playSeekingBar->setValue(nTarget);
+    if (nTarget == ui->playSeekingBar->value()) {
+        // No value change follows: the next one must not seek on its own.
+        m_bSeeking = false;
+        return;
     }
-    m_pWindow->overlays()->showActionIcon(nStep > 0 ? IconShowDlg::KindForward : IconShowDlg::KindBackward);
+    ui->playSeekingBar->setValue(nTarget);
 }
 
 void Transport::changeVolume(const QObject* pSender, int nVolume)
