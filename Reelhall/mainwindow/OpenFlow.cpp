@@ -245,12 +245,6 @@ void OpenFlow::stopPlaylist()
     leaveMediaQuietly();
 }
 
-void OpenFlow::stopDiscPlaylist()
-{
-    if (m_media.m_bDiscOpened)
-        m_pPlayer->stop();
-}
-
 void OpenFlow::playMediaTitle(const QString& strPath, int nTitleId, int nChapterId)
 {
     if (nTitleId == -1)

@@ -42,7 +42,6 @@ public:
     void openPlaylistByName(const QString& strName, bool bDelay);
     void openPendingPlaylist();
     void stopPlaylist();
-    void stopDiscPlaylist();
     void playMediaTitle(const QString& strPath, int nTitleId, int nChapterId);
     void playNext(int nStep, bool bUser);
     bool openAutoPlayPath(const QString& strPath);
