@@ -5,6 +5,7 @@
 #   ./dev.sh build | deps | ts       build only | install packages only | refresh .ts files
 #   ./dev.sh fuzz [seconds] [target] run the libFuzzer targets (default 600 s each, all targets)
 #                                    after replaying each one's kept inputs
+#   ./dev.sh bench [runs]            release build (build-bench), side-by-side table against plain libVLC, cvlc, mpv
 #   ./dev.sh format-check            every source against .clang-format
 #   ./dev.sh screenshots             the README's pictures, made under Xvfb into docs/screenshots
 #   ./dev.sh package                 a Debian package (.deb) of the installed tree, in build/
@@ -23,6 +24,9 @@ PACKAGES=(
     ffmpeg dvdauthor lsdvd xvfb xauth dbus dbus-x11 fonts-dejavu-core openbox clang-format xdotool
     desktop-file-utils appstream dpkg-dev file playerctl
 )
+
+# Only for ./dev.sh bench: the players it compares with.
+BENCH_PACKAGES=(mpv vlc-bin libxtst-dev)
 
 # Only for ./dev.sh fuzz.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
@@ -129,6 +133,18 @@ fuzz() {
     done
 }
 
+# The side-by-side table of docs/performance.md, from a release build of its own.
+bench() {
+    local bbuild="${RH_BENCH_BUILD_DIR:-$ROOT/build-bench}"
+    if [ ! -f "$bbuild/CMakeCache.txt" ]; then
+        local gen=()
+        command -v ninja >/dev/null && gen=(-G Ninja)
+        cmake -S "$ROOT" -B "$bbuild" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release
+    fi
+    cmake --build "$bbuild" --parallel "$JOBS"
+    python3 "$ROOT/bench/side_by_side.py" --build "$bbuild" "$@"
+}
+
 # The .deb of the installed tree; dpkg-shlibdeps names the libraries it needs.
 package() {
     (cd "$BUILD" && cpack -G DEB)
@@ -167,8 +183,9 @@ case "$cmd" in
     deps)  deps ;;
     ts)    deps; update_ts ;;
     fuzz)  deps "${FUZZ_PACKAGES[@]}"; fuzz "$@" ;;
+    bench) deps "${BENCH_PACKAGES[@]}"; bench "$@" ;;
     format-check) deps; format_check ;;
     package) deps; build; package ;;
     screenshots) deps; build; python3 "$ROOT/docs/screenshots.py" "$BUILD" "$ROOT/docs/screenshots" ;;
-    *)     sed -n '2,10p' "$0"; exit 2 ;;
+    *)     sed -n '2,11p' "$0"; exit 2 ;;
 esac

@@ -222,6 +222,8 @@ private:
     void refreshTracks();
     void failInvalidAddress();
     void poll();
+    // While paused the poll rests; a move of the position wakes it until it settles.
+    void followPausedMove();
     void attachEvents(bool bAttach);
     void bindVideoSurface();
     void applyMediaOptions();

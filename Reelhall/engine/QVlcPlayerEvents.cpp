@@ -110,14 +110,14 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
     case libvlc_MediaPlayerEndReached:
         // The poll owns the end state; look now rather than up to 200 ms later.
         m_bEndReached = true;
-        if (m_nPollTimer)
+        if (m_nPollTimer || m_state == PlayerState::Paused)
             poll();
         break;
     case libvlc_MediaPlayerEncounteredError:
         m_bEngineError = true;
         if (m_bStartPending)
             emit errorOccurred();
-        if (m_nPollTimer)
+        if (m_nPollTimer || m_state == PlayerState::Paused)
             poll();
         break;
     case libvlc_MediaPlayerTimeChanged:
@@ -304,7 +304,8 @@ void QVlcPlayer::poll()
     const libvlc_state_t nEngineState = libvlc_media_player_get_state(m_pMediaPlayer);
     const qint64 nTime = libvlc_media_player_get_time(m_pMediaPlayer);
 
-    if (!m_bStartPending && takePosition(nTime, m_nLength, &m_nCurrentTime)) {
+    const bool bMoved = !m_bStartPending && takePosition(nTime, m_nLength, &m_nCurrentTime);
+    if (bMoved) {
         emit timeChanged(float(double(m_nCurrentTime) / 1000.0));
         if (bStale())
             return;
@@ -373,7 +374,19 @@ void QVlcPlayer::poll()
         libvlc_media_player_set_pause(m_pMediaPlayer, 1);
         libvlc_media_player_set_time(m_pMediaPlayer, 0);
         emit blurayTitleEnded();
+        return;
     }
+    // Paused, the position has settled after a seek: nothing changes now.
+    if (m_state == PlayerState::Paused && !bMoved && m_nPollTimer) {
+        killTimer(m_nPollTimer);
+        m_nPollTimer = 0;
+    }
+}
+
+void QVlcPlayer::followPausedMove()
+{
+    if (m_state == PlayerState::Paused && !m_nPollTimer)
+        m_nPollTimer = startTimer(200, Qt::CoarseTimer);
 }
 
 void QVlcPlayer::setState(int nState)
@@ -390,12 +403,14 @@ void QVlcPlayer::setState(PlayerState state)
 void QVlcPlayer::onStateChanged(int nState)
 {
     const auto state = static_cast<PlayerState>(nState);
-    if (state == PlayerState::Idle) {
+    // Nothing moves while paused: the poll rests until the engine plays
+    // again (an end or an error while paused is still taken by its event).
+    if (state == PlayerState::Idle || state == PlayerState::Paused) {
         if (m_nPollTimer) {
             killTimer(m_nPollTimer);
             m_nPollTimer = 0;
         }
-    } else if (state == PlayerState::Opening && !m_nPollTimer) {
+    } else if (!m_nPollTimer) {
         m_nPollTimer = startTimer(200, Qt::CoarseTimer);
     }
 }
@@ -472,6 +487,7 @@ void QVlcPlayer::seek(float fPos)
     if (!isSeekable())
         return;
     libvlc_media_player_set_time(m_pMediaPlayer, libvlc_time_t(double(fPos) * 1000.0));
+    followPausedMove();
 }
 
 void QVlcPlayer::onVideoWidgetRightClicked(const QPoint& ptGlobal)

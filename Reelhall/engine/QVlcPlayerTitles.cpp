@@ -261,6 +261,7 @@ bool QVlcPlayer::setTitle(int nIndex)
     // seek bar follows the title's own length at once.
     if (m_nLength > 0)
         emit lengthChanged(float(double(m_nLength) / 1000.0));
+    followPausedMove();
     return true;
 }
 
@@ -275,6 +276,7 @@ bool QVlcPlayer::setChapter(int nIndex)
     if (nIndex < 0 || nIndex >= listChapters.size())
         return false;
     libvlc_media_player_set_time(m_pMediaPlayer, listChapters.at(nIndex)->m_nStart);
+    followPausedMove();
     return true;
 }
 

@@ -219,8 +219,11 @@ void MainWindow::startTimers()
 {
     m_nStartupTimer = startTimer(kStartupDelayMs, Qt::CoarseTimer);
 
+    // The tip follows every change of the volume; no need to wake each second.
     m_pVolumeTipTimer = new QTimer(this);
+    m_pVolumeTipTimer->setSingleShot(true);
     connect(m_pVolumeTipTimer, &QTimer::timeout, this, &MainWindow::onInitPreviewVolume);
+    connect(ui->previewVolume, &NyPlaySeekingBar::valueChanged, this, &MainWindow::onInitPreviewVolume);
     m_pVolumeTipTimer->start(kVolumeTipMs);
     m_pTransport->takeInitialVolume();
 

@@ -95,7 +95,9 @@ void Overlays::onPanelSeekMoved(int nValue)
     if (!m_bPanelSeeking)
         return;
     m_bPanelSeeking = false;
-    ui->playSeekingBar->triggerAction(QAbstractSlider::SliderMove);
+    // The engine first; the window's bar then only follows (it does not seek
+    // again for a value it did not set itself).
+    m_pPlayer->seek(float(nValue));
     ui->playSeekingBar->setValue(nValue);
 }
 

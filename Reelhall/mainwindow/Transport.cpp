@@ -97,16 +97,15 @@ void Transport::fastView(const QObject* pSender)
     // A seek would end a stream the engine cannot seek in.
     if (nStep == 0 || !m_pPlayer->isSeekable())
         return;
-    m_pWindow->overlays()->showActionIcon(nStep > 0 ? IconShowDlg::KindForward : IconShowDlg::KindBackward);
-    m_bSeeking = true;
+    m_bSeeking = false;
     const int nTarget = PlaybackRules::fastViewTarget(
         ui->playSeekingBar->value(), nStep, ui->playSeekingBar->minimum(), ui->playSeekingBar->maximum());
-    if (nTarget == ui->playSeekingBar->value()) {
-        // No value change follows: the next one must not seek on its own.
-        m_bSeeking = false;
-        return;
+    if (nTarget != ui->playSeekingBar->value()) {
+        // The engine first: the bar and the icon are drawn while it seeks.
+        m_pPlayer->seek(float(nTarget));
+        ui->playSeekingBar->setValue(nTarget);
     }
-    ui->playSeekingBar->setValue(nTarget);
+    m_pWindow->overlays()->showActionIcon(nStep > 0 ? IconShowDlg::KindForward : IconShowDlg::KindBackward);
 }
 
 void Transport::changeVolume(const QObject* pSender, int nVolume)

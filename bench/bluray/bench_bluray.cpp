@@ -1,3 +1,5 @@
+// In-process Blu-ray figures (the engine's signals, not the screen); the
+// side-by-side open of docs/performance.md comes from ./dev.sh bench.
 // Blu-ray benchmarks, run by hand:
 //   bench_bluray [runs]
 // 1. Read throughput of the stream bridge (disc library session, m2ts reader)

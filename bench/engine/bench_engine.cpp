@@ -1,3 +1,8 @@
+// In-process figures, not what a user sees: the time stamps are the engine's
+// own signals inside this process (Started comes about 250 ms after the first
+// frame is on the screen). The side-by-side figures of docs/performance.md
+// come from bench/side_by_side.py (./dev.sh bench), which reads the screen.
+//
 // Opening speed and memory of the engine against a minimal plain libVLC
 // program doing the same opens in the same run, with the same start and media
 // options, the same kind of window and the same video output.

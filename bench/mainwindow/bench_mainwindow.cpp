@@ -1,3 +1,8 @@
+// In-process figures, not what a user sees: from a call to the engine's
+// Started signal (about 250 ms after the first frame is on the screen). The
+// side-by-side figures of docs/performance.md come from bench/side_by_side.py
+// (./dev.sh bench), which reads the screen.
+//
 // Opening a file in the running player window, from openFileByName to the
 // engine's Started state, against opening the same file with the engine
 // alone (QVlcPlayer::openFile to Started), in the same process and run.

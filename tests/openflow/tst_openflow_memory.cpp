@@ -113,6 +113,9 @@ void TestOpenFlowMemory::manyOpensKeepMemoryBounded()
     // A memory bound, not a timing: the engine alone grows by under 1 KiB
     // per open; the window keeps nothing per open, and what the heaps hold
     // back must not add up (unbounded, it was 25 to 180 KiB per open here).
+    // Alone the growth stays within a few hundred KiB either way; a loaded
+    // machine runs more of libVLC's threads at once, and each new heap they
+    // make keeps a little, so the bound leaves room for that.
     QVERIFY2(nGrowth < 6 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(nGrowth)));
 }
 

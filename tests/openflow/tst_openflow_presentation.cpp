@@ -16,10 +16,15 @@
 #include "testenv.h"
 #include "ui_MainWindow.h"
 #include "widgets/FormControlPanel.h"
+#include "widgets/IconShowDlg.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <vlc/vlc.h>
+
+#include <functional>
 
 using namespace openflow;
 
@@ -37,6 +42,29 @@ void writeFile(const QString& strPath, const QByteArray& baData)
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(baData), qint64(baData.size()));
 }
+
+// Calls a function when the watched object receives an event of one type.
+class EventProbe : public QObject
+{
+public:
+    EventProbe(QObject* pWatched, QEvent::Type eType, std::function<void()> fnSeen)
+        : m_eType(eType), m_fnSeen(std::move(fnSeen))
+    {
+        pWatched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == m_eType)
+            m_fnSeen();
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    QEvent::Type m_eType;
+    std::function<void()> m_fnSeen;
+};
 
 } // namespace
 
@@ -57,6 +85,7 @@ private slots:
     void resumePointAppliedOnce();
     void startPointWaitsForTheLength();
     void transport();
+    void fastViewSeeksBeforeItsIcon();
     void fastViewControls_data();
     void fastViewControls();
     void streamThatCannotSeek();
@@ -300,6 +329,26 @@ void TestOpenFlowPresentation::transport()
     QCOMPARE(ui()->lblDuration->text(), QStringLiteral("--:--:--"));
     QCOMPARE(ui()->lblMeidaName->text(), QStringLiteral("-"));
     QVERIFY(!ui()->actionStop->isEnabled());
+}
+
+// The ±30 s step asks the engine first and draws its icon afterwards: when
+// the icon shows, the engine already reports the target (libVLC gives a
+// seek's target at once).
+void TestOpenFlowPresentation::fastViewSeeksBeforeItsIcon()
+{
+    QVERIFY(openAndStart(m_strLong));
+    userSeek(5);
+    QTRY_COMPARE_WITH_TIMEOUT(ui()->lblPlayPosition->text(), QStringLiteral("00:00:05"), 10000);
+    IconShowDlg* pIcon = m_pWindow->overlays()->actionIcon();
+    QVERIFY(!pIcon->isVisible());
+    libvlc_media_player_t* pEngine = m_pWindow->player()->mediaPlayer();
+    libvlc_time_t nAtShow = -1;
+    EventProbe probe(pIcon, QEvent::Show, [&]() { nAtShow = libvlc_media_player_get_time(pEngine); });
+    const int nFrom = ui()->playSeekingBar->value();
+    ui()->actionForward->trigger();
+    QVERIFY(pIcon->isVisible());
+    QCOMPARE(ui()->playSeekingBar->value(), nFrom + 30);
+    QVERIFY2(nAtShow >= libvlc_time_t(nFrom + 30) * 1000, qPrintable(QString::number(nAtShow)));
 }
 
 void TestOpenFlowPresentation::fastViewControls_data()
