@@ -224,6 +224,8 @@ private:
     void poll();
     // While paused the poll rests; a move of the position wakes it until it settles.
     void followPausedMove();
+    // Pauses, noting that the pause is ours.
+    void askPause();
     void attachEvents(bool bAttach);
     void bindVideoSurface();
     void applyMediaOptions();
@@ -283,6 +285,10 @@ private:
     bool m_bSilentStart = false;
     // The engine's end and error events of the current media have arrived.
     bool m_bEndReached = false;
+    // A Blu-ray's input pauses at the end of its stream (play-and-pause); a
+    // pause that nobody asked for is that end.
+    bool m_bPauseAsked = false;
+    bool m_bStreamEndPause = false;
     bool m_bEngineError = false;
     // Whether the seek to the start was considered (once, at Playing).
     bool m_bStartSeekDecided = false;

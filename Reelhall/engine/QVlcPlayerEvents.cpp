@@ -104,8 +104,14 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
         setState(PlayerState::Playing);
         break;
     case libvlc_MediaPlayerPaused:
+        if (m_bBDMode && !m_bPauseAsked && !m_bStartPending)
+            m_bStreamEndPause = true;
+        m_bPauseAsked = false;
         keepAudioChannel();
         setState(PlayerState::Paused);
+        // The poll rests while paused: a title's end is taken now.
+        if (m_bStreamEndPause && nGeneration == m_nGeneration && m_pMediaPlayer)
+            poll();
         break;
     case libvlc_MediaPlayerEndReached:
         // The poll owns the end state; look now rather than up to 200 ms later.
@@ -320,7 +326,7 @@ void QVlcPlayer::poll()
         // The way back to the beginning was taken before the first picture
         // (decideStartSeek); a seek now would show the start twice.
         if (!m_bResumePending && m_bBDMode)
-            libvlc_media_player_set_pause(m_pMediaPlayer, 1);
+            askPause();
         m_bStartPending = false;
         m_bSilentStart = false;
         if (!m_bResumePending && m_bBDMode) {
@@ -370,9 +376,15 @@ void QVlcPlayer::poll()
     if (bStale())
         return;
 
-    if (m_bBDMode && m_nLength != 0 && !m_bStartPending && m_nLength - m_nCurrentTime < 500) {
-        libvlc_media_player_set_pause(m_pMediaPlayer, 1);
+    // The title's end: its last half second played, or its stream ended
+    // before (a short clip).
+    if (m_bBDMode && m_nLength != 0 && !m_bStartPending &&
+        (m_nLength - m_nCurrentTime < 500 || m_bStreamEndPause)) {
+        m_bStreamEndPause = false;
+        askPause();
         libvlc_media_player_set_time(m_pMediaPlayer, 0);
+        // The position goes back to 0 while paused: followed until it settles.
+        followPausedMove();
         emit blurayTitleEnded();
         return;
     }
@@ -403,13 +415,17 @@ void QVlcPlayer::setState(PlayerState state)
 void QVlcPlayer::onStateChanged(int nState)
 {
     const auto state = static_cast<PlayerState>(nState);
-    // Nothing moves while paused: the poll rests until the engine plays
-    // again (an end or an error while paused is still taken by its event).
-    if (state == PlayerState::Idle || state == PlayerState::Paused) {
+    // Nothing moves while paused: the poll rests once the position has
+    // settled (a seek or a title's end just before the pause still lands),
+    // until the engine plays again; an end or an error while paused is still
+    // taken by its event.
+    if (state == PlayerState::Idle) {
         if (m_nPollTimer) {
             killTimer(m_nPollTimer);
             m_nPollTimer = 0;
         }
+    } else if (state == PlayerState::Paused) {
+        followPausedMove();
     } else if (!m_nPollTimer) {
         m_nPollTimer = startTimer(200, Qt::CoarseTimer);
     }
@@ -427,13 +443,25 @@ void QVlcPlayer::play()
     bindVideoSurface();
     m_bEndReached = false;
     m_bEngineError = false;
+    m_bPauseAsked = false;
+    m_bStreamEndPause = false;
     libvlc_media_player_play(m_pMediaPlayer);
 }
 
 void QVlcPlayer::pause()
 {
-    if (m_pMediaPlayer && libvlc_media_player_can_pause(m_pMediaPlayer))
-        libvlc_media_player_pause(m_pMediaPlayer);
+    if (!m_pMediaPlayer || !libvlc_media_player_can_pause(m_pMediaPlayer))
+        return;
+    if (libvlc_media_player_get_state(m_pMediaPlayer) != libvlc_Paused)
+        m_bPauseAsked = true;
+    libvlc_media_player_pause(m_pMediaPlayer);
+}
+
+void QVlcPlayer::askPause()
+{
+    if (libvlc_media_player_get_state(m_pMediaPlayer) != libvlc_Paused)
+        m_bPauseAsked = true;
+    libvlc_media_player_set_pause(m_pMediaPlayer, 1);
 }
 
 void QVlcPlayer::stopEngine(bool bAnnounce)

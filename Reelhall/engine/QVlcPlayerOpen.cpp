@@ -191,6 +191,8 @@ void QVlcPlayer::resetMediaState()
     m_bSilentStart = false;
     m_bEndReached = false;
     m_bEngineError = false;
+    m_bPauseAsked = false;
+    m_bStreamEndPause = false;
     m_bStartSeekDecided = false;
     m_bPictureShown = false;
     m_bSoundPlayed = false;
@@ -298,6 +300,10 @@ void QVlcPlayer::applyMediaOptions()
         if (bSessionOpen)
             addMediaOption(QStringLiteral("m2ts-reader=%1").arg(m2tsReaderOpenAddress()));
         Log("openMedia", 1, "m_bBDIsOpen %d", bSessionOpen ? 1 : 0);
+        // A title's end brings the menu view back, whose choices need the
+        // input: libVLC pauses it at the end of the stream instead of
+        // ending it.
+        addMediaOption(QStringLiteral("play-and-pause"));
     }
 }
 

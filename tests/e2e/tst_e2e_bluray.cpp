@@ -27,10 +27,17 @@ private slots:
     void otherTitlesSwitchTitle();
     void discMenuButtonPausesIntoTheMenu();
     void titleEndBringsTheMenuBack();
+    void playMovieAfterTheEndPlaysFromTheStart();
+    void chapterChoiceAfterTheEndLandsThere();
+    void otherTitlesAfterTheEndSwitchTitle();
     void cleanupTestCase();
 
 private:
     bool clickCatalog(int nRow, int nExpectedRows);
+    // From the menu view: the title's last chapter, played to the end.
+    void playToTheEnd();
+    // The engine never reported an end or an error since state entry nFrom.
+    bool playedOnSince(int nFrom);
 
     rhtest::PlayerProcess m_player;
     QString m_strShowLog;
@@ -120,10 +127,9 @@ void TestE2eBluray::chapterChoiceLandsThere()
     QVERIFY2(fAt >= 2.0 && fAt <= 4.5, qPrintable(QString::number(fAt)));
 }
 
-void TestE2eBluray::titleEndBringsTheMenuBack()
+void TestE2eBluray::playToTheEnd()
 {
     // From the last chapter (6 s of 10 s) the title ends within seconds.
-    QVERIFY(isMenuShown(m_player));
     QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
     QVERIFY(clickCatalog(1, 3));
     QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", 2));
@@ -133,7 +139,91 @@ void TestE2eBluray::titleEndBringsTheMenuBack()
     QCOMPARE(text(m_player, inWindow("lblPlayPosition")), QStringLiteral("00:00:00"));
     QCOMPARE(sliderValue(m_player, inWindow("playSeekingBar")), 0);
     QCOMPARE(menuRows(m_player, "lstMenuCatalog").size(), 5);
+    QCOMPARE(engineLog(m_player).nErrors, 0);
+}
+
+bool TestE2eBluray::playedOnSince(int nFrom)
+{
+    const EngineLog log = engineLog(m_player);
+    return log.find({PlayerState::Ended, PlayerState::Idle}, nFrom) < 0 && log.nErrors == 0;
+}
+
+void TestE2eBluray::titleEndBringsTheMenuBack()
+{
+    QVERIFY(isMenuShown(m_player));
+    playToTheEnd();
+    if (QTest::currentTestFailed())
+        return;
+    // The menu that came back offers what it offers before the end: the
+    // disc's two audio tracks besides "Disable", and its titles.
+    QVERIFY(clickCatalog(2, -3));
+    QVERIFY(clickCatalog(4, 3));
+    QVERIFY(isMenuShown(m_player));
+}
+
+void TestE2eBluray::playMovieAfterTheEndPlaysFromTheStart()
+{
+    QVERIFY(isMenuShown(m_player));
+    const int nFrom = engineLog(m_player).listStates.size();
+    QVERIFY(clickMenuRow(m_player, "lstMenuCatalog", 0));
+    QVERIFY2(waitForState(m_player, {PlayerState::Playing}, nFrom), qPrintable(engineLog(m_player).text()));
+    QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
+    // From the start, not from where the title ended, and it goes on.
+    QVERIFY2(waitUntil([&] {
+                 const double fTime = engineLog(m_player).fTime;
+                 return fTime >= 1.0 && fTime < 5.0;
+             }),
+             qPrintable(QString::number(engineLog(m_player).fTime)));
+    QVERIFY2(playedOnSince(nFrom), qPrintable(engineLog(m_player).text()));
+    QCOMPARE(engineLog(m_player).nState, toInt(PlayerState::Playing));
+    QVERIFY(m_player.click(inWindow("btnNavPanel")));
+}
+
+void TestE2eBluray::chapterChoiceAfterTheEndLandsThere()
+{
+    playToTheEnd();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(clickCatalog(1, 3));
+    const int nFrom = engineLog(m_player).listStates.size();
+    QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", 1));
+    QVERIFY2(waitForState(m_player, {PlayerState::Playing}, nFrom), qPrintable(engineLog(m_player).text()));
+    QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
+    QVERIFY(waitUntil([&] { return sliderValue(m_player, inWindow("playSeekingBar")) >= 3; }));
+    const double fAt = engineLog(m_player).fTime;
+    QVERIFY2(fAt >= 2.0 && fAt <= 4.5, qPrintable(QString::number(fAt)));
+    QVERIFY2(playedOnSince(nFrom), qPrintable(engineLog(m_player).text()));
+    QVERIFY(m_player.click(inWindow("btnNavPanel")));
+}
+
+void TestE2eBluray::otherTitlesAfterTheEndSwitchTitle()
+{
+    playToTheEnd();
+    if (QTest::currentTestFailed())
+        return;
+    // Another title, with its own length; its end brings the menu back too,
+    // and the first title follows from there.
+    QVERIFY(clickCatalog(4, 3));
+    int nFrom = engineLog(m_player).listStates.size();
+    QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", 1));
+    QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(sliderMaximum(m_player, inWindow("playSeekingBar")), 4, kStateTimeoutMs);
+    QVERIFY(waitUntil([&] { return engineLog(m_player).fTime >= 1.0; }));
+    QVERIFY2(playedOnSince(nFrom), qPrintable(engineLog(m_player).text()));
+    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
+    QCOMPARE(text(m_player, inWindow("lblPlayPosition")), QStringLiteral("00:00:00"));
+
+    QVERIFY(clickCatalog(4, 3));
+    nFrom = engineLog(m_player).listStates.size();
+    QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", 0));
+    QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(sliderMaximum(m_player, inWindow("playSeekingBar")), 10, kStateTimeoutMs);
+    QVERIFY(waitUntil([&] { return engineLog(m_player).fTime >= 1.0; }));
+    QVERIFY2(playedOnSince(nFrom), qPrintable(engineLog(m_player).text()));
+
     // Stop takes the view away.
+    QVERIFY(m_player.click(inWindow("btnNavPanel")));
+    QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
     QVERIFY(m_player.click(inWindow("btnStop")));
     QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
 }

@@ -254,10 +254,10 @@ void TestEngineAddresses::openAddressesAndOptions_data()
                                 << "dvdsimple:///media/DVD/" << QByteArray("dvdsimple:///media/DVD/")
                                 << QStringList();
     QTest::newRow("blu-ray") << int(OpenBD) << "/media/BD/" << 0 << 300 << 300 << false << "kvbd:///media/BD/"
-                             << QByteArray("kvbd:///media/BD/") << QStringList();
+                             << QByteArray("kvbd:///media/BD/") << QStringList{"play-and-pause"};
     QTest::newRow("blu-ray bdav with disc caching")
         << int(OpenBDAV) << "/media/My BD/" << 0 << 300 << 1000 << false << "kvav:///media/My BD/"
-        << QByteArray("kvav:///media/My%20BD/") << QStringList{"disc-caching=1000"};
+        << QByteArray("kvav:///media/My%20BD/") << QStringList{"disc-caching=1000", "play-and-pause"};
     QTest::newRow("audio cd") << int(OpenCD) << "/dev/sr9" << 0 << 300 << 300 << false << "cdda:///dev/sr9"
                               << QByteArray("cdda:///dev/sr9") << QStringList();
     QTest::newRow("video cd") << int(OpenVCD) << "/dev/sr9" << 0 << 300 << 300 << false << "vcd:///dev/sr9"

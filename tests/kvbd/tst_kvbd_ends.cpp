@@ -5,6 +5,7 @@
 #include "testenv.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 class TestKvbdEnds : public QObject
 {
@@ -17,6 +18,8 @@ private slots:
 
     void everyTitlePlaysToItsEnd_data();
     void everyTitlePlaysToItsEnd();
+    void theDiscStaysPlayableAfterATitleEnd_data();
+    void theDiscStaysPlayableAfterATitleEnd();
 
 private:
     kvbdtest::PlayerFixture* m_pFixture = nullptr;
@@ -90,8 +93,10 @@ void TestKvbdEnds::everyTitlePlaysToItsEnd()
     QSignalSpy spyError(pPlayer, &QVlcPlayer::errorOccurred);
     QList<float> listLengths;
     float fLastTime = 0;
-    connect(pPlayer, &QVlcPlayer::lengthChanged, this, [&](float f) { listLengths << f; });
-    connect(pPlayer, &QVlcPlayer::timeChanged, this, [&](float f) { fLastTime = qMax(fLastTime, f); });
+    // The connections go with this case's locals.
+    QObject context;
+    connect(pPlayer, &QVlcPlayer::lengthChanged, &context, [&](float f) { listLengths << f; });
+    connect(pPlayer, &QVlcPlayer::timeChanged, &context, [&](float f) { fLastTime = qMax(fLastTime, f); });
     QVERIFY(m_pFixture->openDisc(bImage ? strDisc : strDisc + QLatin1Char('/'), bBDAV));
     QVERIFY2(kvbdtest::waitUntil([&] { return states.contains(PlayerState::Started); }, 30000),
              qPrintable(states.text()));
@@ -115,6 +120,71 @@ void TestKvbdEnds::everyTitlePlaysToItsEnd()
         qPrintable(QStringLiteral("length %1, written %2").arg(double(listLengths.last())).arg(fLength)));
     QVERIFY2(double(fLastTime) > fLength - 1.0 && double(fLastTime) <= fLength + 0.1,
              qPrintable(QStringLiteral("last time %1 of %2").arg(double(fLastTime)).arg(fLength)));
+}
+
+// The menu view that comes back at a title's end offers the disc's titles,
+// chapters and tracks: the input must still be there to act on them.
+void TestKvbdEnds::theDiscStaysPlayableAfterATitleEnd_data()
+{
+    QTest::addColumn<bool>("shortStream");
+    QTest::newRow("stream as long as its title") << false;
+    // The stream ends seconds before the title's length: the input is at
+    // its end before the played time nears the length.
+    QTest::newRow("stream shorter than its title") << true;
+}
+
+void TestKvbdEnds::theDiscStaysPlayableAfterATitleEnd()
+{
+    QFETCH(bool, shortStream);
+    QString strDisc = rhtest::BluRayMedia::disc(QStringLiteral("bdmv"));
+    QVERIFY2(!strDisc.isEmpty(), "the disc could not be generated");
+    QTemporaryDir dirWork;
+    if (shortStream) {
+        // The title's second clip (its last 4 s) cut to half.
+        strDisc = dirWork.filePath(QStringLiteral("short"));
+        QVERIFY(rhtest::BluRayMedia::makeBluRayFolder(strDisc, QStringLiteral("bdmv")));
+        QFile file(strDisc + QStringLiteral("/BDMV/STREAM/00001.m2ts"));
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.resize(file.size() / 2));
+    }
+    QVlcPlayer* pPlayer = m_pFixture->player();
+    enginetest::StateLog states(pPlayer);
+    QSignalSpy spyEnded(pPlayer, &QVlcPlayer::blurayTitleEnded);
+    QSignalSpy spyError(pPlayer, &QVlcPlayer::errorOccurred);
+    float fTime = -1;
+    QObject context;
+    connect(pPlayer, &QVlcPlayer::timeChanged, &context, [&](float f) { fTime = f; });
+    QVERIFY(m_pFixture->openDisc(strDisc + QLatin1Char('/'), false));
+    QVERIFY2(kvbdtest::waitUntil([&] { return states.contains(PlayerState::Started); }, 30000),
+             qPrintable(states.text()));
+    QVERIFY(kvbdtest::waitUntil([&] { return pPlayer->titleCount() == 3; }, 10000));
+    // From the last chapter of the first title (6 s of 10 s) to its end.
+    pPlayer->setChapter(2);
+    QVERIFY2(kvbdtest::waitUntil([&] { return spyEnded.count() > 0 || spyError.count() > 0; }, 30000),
+             qPrintable(states.text()));
+    QCOMPARE(spyError.count(), 0);
+    // Back at the start, the input held, its tracks still listed.
+    QVERIFY2(kvbdtest::waitUntil([&] { return fTime >= 0 && fTime < 0.5f; }, 10000),
+             qPrintable(QString::number(double(fTime))));
+    QVERIFY2(!states.contains(PlayerState::Ended) && !states.contains(PlayerState::Idle),
+             qPrintable(states.text()));
+    QList<VlcTrackInfo*> listAudio;
+    pPlayer->trackList(VlcAudioTrack, listAudio);
+    const int nAudio = listAudio.size();
+    QVlcPlayer::releaseTrackList(listAudio);
+    QVERIFY2(nAudio >= 3, qPrintable(QString::number(nAudio)));
+
+    // A chapter chosen then plays from its mark, and another title after it.
+    states.clear();
+    pPlayer->setChapter(1);
+    pPlayer->play();
+    QVERIFY(kvbdtest::waitUntil([&] { return fTime >= 3.5f; }, 10000));
+    QVERIFY2(fTime <= 5.0f, qPrintable(QString::number(double(fTime))));
+    QVERIFY(pPlayer->setTitle(1));
+    QVERIFY(kvbdtest::waitUntil([&] { return kvbdtest::engineTitle(pPlayer) == 1; }, 10000));
+    QVERIFY(kvbdtest::waitUntil([&] { return fTime >= 1.0f && fTime < 3.0f; }, 10000));
+    QVERIFY2(!states.contains(PlayerState::Ended) && !states.contains(PlayerState::Idle),
+             qPrintable(states.text()));
+    QCOMPARE(spyError.count(), 0);
 }
 
 RH_TEST_MAIN(TestKvbdEnds)
