@@ -289,6 +289,10 @@ private:
     // pause that nobody asked for is that end.
     bool m_bPauseAsked = false;
     bool m_bStreamEndPause = false;
+    // A title's last half second counts as its end only once a position
+    // clearly before it was seen since the last open, title change or seek:
+    // right after a change libVLC may still report where the old one was.
+    bool m_bTitleEndArmed = false;
     bool m_bEngineError = false;
     // Whether the seek to the start was considered (once, at Playing).
     bool m_bStartSeekDecided = false;

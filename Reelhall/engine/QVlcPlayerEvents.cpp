@@ -311,6 +311,8 @@ void QVlcPlayer::poll()
     const qint64 nTime = libvlc_media_player_get_time(m_pMediaPlayer);
 
     const bool bMoved = !m_bStartPending && takePosition(nTime, m_nLength, &m_nCurrentTime);
+    if (bMoved && m_nCurrentTime < m_nLength - 1000)
+        m_bTitleEndArmed = true;
     if (bMoved) {
         emit timeChanged(float(double(m_nCurrentTime) / 1000.0));
         if (bStale())
@@ -379,8 +381,9 @@ void QVlcPlayer::poll()
     // The title's end: its last half second played, or its stream ended
     // before (a short clip).
     if (m_bBDMode && m_nLength != 0 && !m_bStartPending &&
-        (m_nLength - m_nCurrentTime < 500 || m_bStreamEndPause)) {
+        ((m_bTitleEndArmed && m_nLength - m_nCurrentTime < 500) || m_bStreamEndPause)) {
         m_bStreamEndPause = false;
+        m_bTitleEndArmed = false;
         askPause();
         libvlc_media_player_set_time(m_pMediaPlayer, 0);
         // The position goes back to 0 while paused: followed until it settles.
@@ -445,6 +448,7 @@ void QVlcPlayer::play()
     m_bEngineError = false;
     m_bPauseAsked = false;
     m_bStreamEndPause = false;
+    m_bTitleEndArmed = false;
     libvlc_media_player_play(m_pMediaPlayer);
 }
 
@@ -515,6 +519,7 @@ void QVlcPlayer::seek(float fPos)
     if (!isSeekable())
         return;
     libvlc_media_player_set_time(m_pMediaPlayer, libvlc_time_t(double(fPos) * 1000.0));
+    m_bTitleEndArmed = false;
     followPausedMove();
 }
 

@@ -193,6 +193,7 @@ void QVlcPlayer::resetMediaState()
     m_bEngineError = false;
     m_bPauseAsked = false;
     m_bStreamEndPause = false;
+    m_bTitleEndArmed = false;
     m_bStartSeekDecided = false;
     m_bPictureShown = false;
     m_bSoundPlayed = false;
