@@ -132,6 +132,7 @@ void QBluRayMenu::setPlayer(QVlcPlayer* pPlayer)
     if (m_pPlayer) {
         releaseTitles();
         disconnect(m_pPlayer, &QVlcPlayer::titleInfoChanged, this, &QBluRayMenu::onTitleInfoChanged);
+        disconnect(m_pPlayer, &QVlcPlayer::trackInfoChanged, this, &QBluRayMenu::onTrackInfoChanged);
         disconnect(this, &QBluRayMenu::fullscreen, m_pPlayer, &QVlcPlayer::toggleFullscreen);
         disconnect(this, &QBluRayMenu::popupContextMenu, m_pPlayer, &QVlcPlayer::popupContextMenu);
     }
@@ -139,6 +140,7 @@ void QBluRayMenu::setPlayer(QVlcPlayer* pPlayer)
     if (!m_pPlayer)
         return;
     connect(m_pPlayer, &QVlcPlayer::titleInfoChanged, this, &QBluRayMenu::onTitleInfoChanged);
+    connect(m_pPlayer, &QVlcPlayer::trackInfoChanged, this, &QBluRayMenu::onTrackInfoChanged);
     connect(this, &QBluRayMenu::fullscreen, m_pPlayer, &QVlcPlayer::toggleFullscreen);
     connect(this, &QBluRayMenu::popupContextMenu, m_pPlayer, &QVlcPlayer::popupContextMenu);
 }
@@ -150,6 +152,12 @@ void QBluRayMenu::onTitleInfoChanged()
     if (m_pPlayer)
         m_pPlayer->titleList(m_listTitles);
     update();
+}
+
+void QBluRayMenu::onTrackInfoChanged()
+{
+    if (m_pSubItemsFrame->isVisible() && (m_nSubItemsType == Audio || m_nSubItemsType == Subtitle))
+        fillSubItems(m_nSubItemsType);
 }
 
 void QBluRayMenu::clearCatalogSelection()
@@ -181,6 +189,7 @@ void QBluRayMenu::onCatalogItemClicked(QListWidgetItem* pItem)
 
 void QBluRayMenu::fillSubItems(int nType)
 {
+    m_nSubItemsType = nType;
     m_pSubItems->clear();
     if (!m_pPlayer)
         return;

@@ -82,6 +82,8 @@ signals:
 
 public slots:
     void onTitleInfoChanged();
+    // An open track list follows the engine's streams, which a seek may make anew.
+    void onTrackInfoChanged();
     void onCatalogItemClicked(QListWidgetItem* pItem);
     void onSubItemsItemClicked(QListWidgetItem* pItem);
     void paintMenuBackground(QPainter* pPainter, QRect rcRect);
@@ -105,6 +107,7 @@ private:
 
     QVlcPlayer* m_pPlayer = nullptr;
     QList<QVlcTitleInfo*> m_listTitles;
+    int m_nSubItemsType = 0;
     QFrame* m_pCatalogFrame;
     QFrame* m_pSubItemsFrame;
     QListWidget* m_pCatalog;

@@ -446,7 +446,8 @@ void QVlcPlayer::play()
     bindVideoSurface();
     m_bEndReached = false;
     m_bEngineError = false;
-    m_bPauseAsked = false;
+    // A pause asked for just before may not be reported yet: its event
+    // still comes (libVLC takes the requests in order), and it is ours.
     m_bStreamEndPause = false;
     m_bTitleEndArmed = false;
     libvlc_media_player_play(m_pMediaPlayer);

@@ -190,6 +190,17 @@ void TestBlurayLifecycle::readyDiscShowsTheMenuView()
         m_pWindow->resumeKey(),
         QString::fromLatin1(QCryptographicHash::hash(index.readAll(), QCryptographicHash::Sha1).toHex()));
 
+    // An open track list follows the engine's streams: a seek may make them
+    // anew, and a list filled meanwhile would stay short.
+    QListWidgetItem* pAudio = pMenu->catalogList()->item(2);
+    pMenu->onCatalogItemClicked(pAudio);
+    QTRY_VERIFY(pMenu->subItemsList()->count() >= 3);
+    const int nAudioRows = pMenu->subItemsList()->count();
+    pMenu->subItemsList()->clear();
+    emit m_pWindow->player()->trackInfoChanged();
+    QCOMPARE(pMenu->subItemsList()->count(), nAudioRows);
+    pMenu->subItemsFrame()->hide();
+
     // A title's end shows the view again with the positions at zero.
     pMenu->catalogList()->item(0)->setSelected(true);
     pMenu->onCatalogItemClicked(pMenu->catalogList()->item(0));

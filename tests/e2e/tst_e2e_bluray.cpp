@@ -13,6 +13,9 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstdio>
+
 using namespace e2e;
 
 class TestE2eBluray : public QObject
@@ -34,6 +37,8 @@ private slots:
 
 private:
     bool clickCatalog(int nRow, int nExpectedRows);
+    // What a failed step shows: the engine's states, the menu's rows, the log's end.
+    QString diagnosis();
     // From the menu view: the title's last chapter, played to the end.
     void playToTheEnd();
     // The engine never reported an end or an error since state entry nFrom.
@@ -54,6 +59,28 @@ void TestE2eBluray::initTestCase()
     m_strShowLog = QDir::homePath() + QStringLiteral("/shown.txt");
     m_player.setEnvironmentValue(QStringLiteral("RH_PROBE_SHOWLOG"), m_strShowLog);
     QVERIFY(m_player.start({}, kStartTimeoutMs));
+}
+
+// A failed step says where the player stood; the message is only made then.
+#define VERIFY_STEP(expr)                                                                                    \
+    do {                                                                                                     \
+        if (!(expr))                                                                                         \
+            QFAIL(qPrintable(QStringLiteral(#expr "\n") + diagnosis()));                                     \
+    } while (false)
+
+QString TestE2eBluray::diagnosis()
+{
+    // The player's log without the disc reader's lines, on stderr: a test
+    // message is cut short.
+    QStringList listLog = logText().split(QLatin1Char('\n'));
+    listLog.erase(
+        std::remove_if(listLog.begin(), listLog.end(),
+                       [](const QString& strLine) { return strLine.contains(QLatin1String(" fs(")); }),
+        listLog.end());
+    for (const QString& strLine : listLog.mid(qMax(0, listLog.size() - 80)))
+        fprintf(stderr, "player log: %s\n", qPrintable(strLine));
+    return engineLog(m_player).text() + QStringLiteral("\nrows: ") +
+           menuRows(m_player, "lstMenuSubItems").join(QStringLiteral(" | "));
 }
 
 // nExpectedRows or more when negative (-2: at least two).
@@ -111,7 +138,7 @@ void TestE2eBluray::chapterChoiceLandsThere()
     QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(engineLog(m_player).nState, toInt(PlayerState::Paused), kStateTimeoutMs);
 
-    QVERIFY(clickCatalog(1, 3));
+    VERIFY_STEP(clickCatalog(1, 3));
     int nCurrent = -1;
     QCOMPARE(menuRows(m_player, "lstMenuSubItems", &nCurrent),
              QStringList({"1. 00:00:00", "2. 00:00:03", "3. 00:00:06"}));
@@ -131,7 +158,7 @@ void TestE2eBluray::playToTheEnd()
 {
     // From the last chapter (6 s of 10 s) the title ends within seconds.
     QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
-    QVERIFY(clickCatalog(1, 3));
+    VERIFY_STEP(clickCatalog(1, 3));
     QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", 2));
     QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
     QVERIFY(waitUntil([&] { return engineLog(m_player).fTime >= 8.0; }));
@@ -156,8 +183,8 @@ void TestE2eBluray::titleEndBringsTheMenuBack()
         return;
     // The menu that came back offers what it offers before the end: the
     // disc's two audio tracks besides "Disable", and its titles.
-    QVERIFY(clickCatalog(2, -3));
-    QVERIFY(clickCatalog(4, 3));
+    VERIFY_STEP(clickCatalog(2, -3));
+    VERIFY_STEP(clickCatalog(4, 3));
     QVERIFY(isMenuShown(m_player));
 }
 
@@ -184,7 +211,7 @@ void TestE2eBluray::chapterChoiceAfterTheEndLandsThere()
     playToTheEnd();
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(clickCatalog(1, 3));
+    VERIFY_STEP(clickCatalog(1, 3));
     const int nFrom = engineLog(m_player).listStates.size();
     QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", 1));
     QVERIFY2(waitForState(m_player, {PlayerState::Playing}, nFrom), qPrintable(engineLog(m_player).text()));
@@ -203,7 +230,7 @@ void TestE2eBluray::otherTitlesAfterTheEndSwitchTitle()
         return;
     // Another title, with its own length; its end brings the menu back too,
     // and the first title follows from there.
-    QVERIFY(clickCatalog(4, 3));
+    VERIFY_STEP(clickCatalog(4, 3));
     int nFrom = engineLog(m_player).listStates.size();
     QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", 1));
     QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
@@ -213,7 +240,7 @@ void TestE2eBluray::otherTitlesAfterTheEndSwitchTitle()
     QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
     QCOMPARE(text(m_player, inWindow("lblPlayPosition")), QStringLiteral("00:00:00"));
 
-    QVERIFY(clickCatalog(4, 3));
+    VERIFY_STEP(clickCatalog(4, 3));
     nFrom = engineLog(m_player).listStates.size();
     QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", 0));
     QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
@@ -234,7 +261,7 @@ void TestE2eBluray::audioAndSubtitleChoicesSwitchTracks()
     QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(engineLog(m_player).nState, toInt(PlayerState::Paused), kStateTimeoutMs);
     // The disc's two audio tracks (and the engine's "Disable" entry).
-    QVERIFY(clickCatalog(2, -2));
+    VERIFY_STEP(clickCatalog(2, -2));
     int nCurrent = -1;
     const QStringList listAudio = menuRows(m_player, "lstMenuSubItems", &nCurrent);
     QVERIFY2(nCurrent >= 0, qPrintable(listAudio.join(QLatin1Char('|'))));
@@ -250,7 +277,7 @@ void TestE2eBluray::audioAndSubtitleChoicesSwitchTracks()
     QCOMPARE(engineLog(m_player).nState, toInt(PlayerState::Paused));
 
     // Subtitles: "Disable" and the disc's track.
-    QVERIFY(clickCatalog(3, -2));
+    VERIFY_STEP(clickCatalog(3, -2));
     const QStringList listSubtitles = menuRows(m_player, "lstMenuSubItems", &nCurrent);
     const int nWanted = nCurrent == 1 ? 0 : 1;
     QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", nWanted));
@@ -265,7 +292,7 @@ void TestE2eBluray::audioAndSubtitleChoicesSwitchTracks()
 void TestE2eBluray::otherTitlesSwitchTitle()
 {
     QVERIFY(isMenuShown(m_player));
-    QVERIFY(clickCatalog(4, 3));
+    VERIFY_STEP(clickCatalog(4, 3));
     int nCurrent = -1;
     const QStringList listTitles = menuRows(m_player, "lstMenuSubItems", &nCurrent);
     QCOMPARE(nCurrent, 0);
@@ -274,10 +301,10 @@ void TestE2eBluray::otherTitlesSwitchTitle()
         if (!isMenuShown(m_player)) {
             QVERIFY(m_player.click(inWindow("btnNavPanel")));
             QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
-            QVERIFY(clickCatalog(4, 3));
+            VERIFY_STEP(clickCatalog(4, 3));
         }
         QVERIFY(clickMenuRow(m_player, "lstMenuSubItems", nTitle));
-        QTRY_VERIFY_WITH_TIMEOUT(!isMenuShown(m_player), kStateTimeoutMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(!isMenuShown(m_player), qPrintable(diagnosis()), kStateTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(sliderMaximum(m_player, inWindow("playSeekingBar")), nTitle == 0 ? 10 : 4,
                                   kStateTimeoutMs);
     }
@@ -290,7 +317,7 @@ void TestE2eBluray::discMenuButtonPausesIntoTheMenu()
     QTRY_VERIFY_WITH_TIMEOUT(isMenuShown(m_player), kStateTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(engineLog(m_player).nState, toInt(PlayerState::Paused), kStateTimeoutMs);
     // Escape closes an open choice list; the view stays.
-    QVERIFY(clickCatalog(1, 3));
+    VERIFY_STEP(clickCatalog(1, 3));
     QVERIFY(
         m_player.request({{"op", "key"}, {"name", inMenu("lstMenuSubItems")}, {"key", int(Qt::Key_Escape)}})
             .value("ok")

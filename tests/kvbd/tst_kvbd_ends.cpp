@@ -20,6 +20,7 @@ private slots:
     void everyTitlePlaysToItsEnd();
     void theDiscStaysPlayableAfterATitleEnd_data();
     void theDiscStaysPlayableAfterATitleEnd();
+    void aPauseAndAChoiceAtOnceAreNoTitleEnd();
 
 private:
     kvbdtest::PlayerFixture* m_pFixture = nullptr;
@@ -185,6 +186,41 @@ void TestKvbdEnds::theDiscStaysPlayableAfterATitleEnd()
     QVERIFY2(!states.contains(PlayerState::Ended) && !states.contains(PlayerState::Idle),
              qPrintable(states.text()));
     QCOMPARE(spyError.count(), 0);
+}
+
+// The menu button pauses, and a title is picked before that pause is
+// reported: the pause was asked for, so it is not the stream's end.
+void TestKvbdEnds::aPauseAndAChoiceAtOnceAreNoTitleEnd()
+{
+    const QString strDisc = rhtest::BluRayMedia::disc(QStringLiteral("bdmv"));
+    QVERIFY2(!strDisc.isEmpty(), "the disc could not be generated");
+    QVlcPlayer* pPlayer = m_pFixture->player();
+    enginetest::StateLog states(pPlayer);
+    QSignalSpy spyEnded(pPlayer, &QVlcPlayer::blurayTitleEnded);
+    float fTime = -1;
+    bool bBackAtStart = false;
+    QObject context;
+    connect(pPlayer, &QVlcPlayer::timeChanged, &context, [&](float f) {
+        fTime = f;
+        bBackAtStart = bBackAtStart || f < 0.5f;
+    });
+    QVERIFY(m_pFixture->openDisc(strDisc + QLatin1Char('/'), false));
+    QVERIFY2(kvbdtest::waitUntil([&] { return states.contains(PlayerState::Started); }, 30000),
+             qPrintable(states.text()));
+    QVERIFY(kvbdtest::waitUntil([&] { return pPlayer->titleCount() == 3 && fTime >= 1.0f; }, 10000));
+
+    // All three before any event of theirs comes back.
+    states.clear();
+    bBackAtStart = false;
+    pPlayer->pause();
+    QVERIFY(pPlayer->setTitle(1));
+    pPlayer->play();
+    QVERIFY(kvbdtest::waitUntil([&] { return kvbdtest::engineTitle(pPlayer) == 1; }, 10000));
+    // The other title plays from its start on.
+    QVERIFY2(kvbdtest::waitUntil([&] { return bBackAtStart && fTime >= 1.5f; }, 10000),
+             qPrintable(states.text() + QStringLiteral(" time ") + QString::number(double(fTime))));
+    QCOMPARE(spyEnded.count(), 0);
+    QCOMPARE(pPlayer->state(), toInt(PlayerState::Playing));
 }
 
 RH_TEST_MAIN(TestKvbdEnds)
