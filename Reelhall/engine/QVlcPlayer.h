@@ -223,8 +223,8 @@ private:
     void refreshTracks();
     void failInvalidAddress();
     void poll();
-    // Started, and a fresh Blu-ray paused for its menu view; false when a
-    // receiver opened or stopped meanwhile.
+    // Started, and a fresh Blu-ray asked to pause for its menu view; false
+    // when a receiver opened or stopped meanwhile.
     bool takeStart();
     // Tracks and video size, once the streams are known; false as takeStart.
     bool learnStreams();

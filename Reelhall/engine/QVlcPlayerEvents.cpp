@@ -428,8 +428,8 @@ bool QVlcPlayer::takeStart()
     if (nGeneration != m_nGeneration || !m_pMediaPlayer)
         return false;
     // The way back to the beginning was taken before the first picture
-    // (decideStartSeek); a seek now would show the start twice.
-    // The menu view waits until the engine has paused there.
+    // (decideStartSeek); a seek now would show the start twice. The menu
+    // view waits until the engine has paused there.
     if (!m_bResumePending && m_bBDMode) {
         askPause();
         m_bReadyAtPause = true;
