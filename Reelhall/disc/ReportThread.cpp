@@ -4,6 +4,7 @@
 #include "disc/DiscRoot.h"
 #include "disc/QFFBDInfoWrapper.h"
 #include "engine/BDStreamBridge.h"
+#include "engine/DiscThumbnail.h"
 #include "platform/CrashHandler.h"
 #include "platform/OpticalDrives.h"
 
@@ -82,6 +83,7 @@ void ReportThread::run()
             if (!strFile.isEmpty() && m_pBDInfo->readFile(strFolder + QLatin1Char('/') + strFile, baXml))
                 m_strDiscName = discNameFromMeta(baXml);
         }
+        m_imgThumbnail = discThumbnailOf(m_pBDInfo);
     }
     if (m_pPlayer)
         m_bResult = openSession(m_strRoot);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QThread>
 
@@ -32,6 +33,8 @@ public:
     // of that layout's index file (empty when it cannot be read).
     bool m_bBDAV = false;
     QString m_strResumeKey;
+    // The disc's thumbnail for the menu view; null when it has none.
+    QImage m_imgThumbnail;
 
     // Replaces the session step (tests: a disc that is slow to read).
     using SessionOpener = std::function<bool(const QString&)>;

@@ -8,6 +8,7 @@
 #include "PlayListData.h"
 #include "QVlcTitleInfo.h"
 #include "engine/BDStreamBridge.h"
+#include "engine/PictureWatch.h"
 #include "engine/SoundWatch.h"
 #include "engine/StreamRangeProbe.h"
 #include "engine/VideoOutputChoice.h"
@@ -274,8 +275,11 @@ void QVlcPlayer::releaseEnginePlayer()
         libvlc_media_player_stop(m_pMediaPlayer);
         m_bStopping = false;
         ++m_nGeneration;
-        // A snapshot in progress holds the player; it ends with the stop.
+        // A snapshot in progress holds the player; it ends with the stop,
+        // as does the wait for a first picture.
         waitForSnapshots();
+        if (m_pPictureWatch)
+            m_pPictureWatch->stop();
         libvlc_media_player_release(m_pMediaPlayer);
         m_pMediaPlayer = nullptr;
     }

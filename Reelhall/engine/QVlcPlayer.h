@@ -18,9 +18,9 @@
 #include <memory>
 
 class QDateTime;
-class QFFBDInfoWrapper;
 class QThreadPool;
 class QVlcTitleInfo;
+class PictureWatch;
 class SoundWatch;
 class StreamRangeProbe;
 class VideoSurfaceHost;
@@ -168,7 +168,8 @@ public slots:
     void openFile(const QString& strFilePath);
     void openDVD(const QString& strDVDRoot, bool bSimpleMode);
     void openDVD(const QString& strDVDRoot);
-    void openBD(const QString& strBDRoot, QFFBDInfoWrapper* pBDInfo, bool bBDAV);
+    // imgThumbnail: the disc's thumbnail, read with the disc's preparation.
+    void openBD(const QString& strBDRoot, const QImage& imgThumbnail, bool bBDAV);
     void openCD(const QString& strCDRoot);
     void openVCD(const QString& strVCDRoot);
     void onShowDVDMenu();
@@ -222,6 +223,13 @@ private:
     void refreshTracks();
     void failInvalidAddress();
     void poll();
+    // Started, and a fresh Blu-ray asked to pause for its menu view; false
+    // when a receiver opened or stopped meanwhile.
+    bool takeStart();
+    // Tracks and video size, once the streams are known; false as takeStart.
+    bool learnStreams();
+    void watchFirstPicture();
+    void onPictureDrawn(quint32 nGeneration);
     // While paused the poll rests; a move of the position wakes it until it settles.
     void followPausedMove();
     // Pauses, noting that the pause is ours.
@@ -296,6 +304,9 @@ private:
     bool m_bEngineError = false;
     // Whether the seek to the start was considered (once, at Playing).
     bool m_bStartSeekDecided = false;
+    // A fresh Blu-ray was asked to pause at its start; blurayPrepareOK
+    // comes with the pause.
+    bool m_bReadyAtPause = false;
     // The engine made a video output for the current media.
     bool m_bPictureShown = false;
     // Its audio output was seen playing a stream.
@@ -304,6 +315,8 @@ private:
     StreamRangeProbe* m_pRangeProbe = nullptr;
     // Looks for that sound while the medium has not started.
     std::unique_ptr<SoundWatch> m_pSoundWatch;
+    // Tells a fresh Blu-ray's first picture on the screen.
+    std::unique_ptr<PictureWatch> m_pPictureWatch;
     // A track refresh for changed streams is queued.
     bool m_bTrackRefreshQueued = false;
     // Stereo mode last asked for with setAudioChannel for this medium, 0

@@ -1,5 +1,6 @@
 // Engine events, the position poll and transport.
 #include "QVlcPlayer.h"
+#include "engine/PictureWatch.h"
 #include "engine/SoundWatch.h"
 #include "engine/StreamRangeProbe.h"
 #include "engine/VideoSurfaceHost.h"
@@ -108,6 +109,12 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
             m_bStreamEndPause = true;
         m_bPauseAsked = false;
         keepAudioChannel();
+        if (m_bReadyAtPause) {
+            m_bReadyAtPause = false;
+            emit blurayPrepareOK();
+            if (nGeneration != m_nGeneration || !m_pMediaPlayer)
+                break;
+        }
         setState(PlayerState::Paused);
         // The poll rests while paused: a title's end is taken now.
         if (m_bStreamEndPause && nGeneration == m_nGeneration && m_pMediaPlayer)
@@ -129,28 +136,8 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
     case libvlc_MediaPlayerTimeChanged:
         if (nValue == 0)
             break;
-        if (!m_bTracksBuilt) {
-            buildTracks();
-            m_bTracksBuilt = true;
-            emit trackInfoChanged();
-            if (nGeneration != m_nGeneration)
-                break;
-        }
-        if (m_bHasVideo && m_bVideoSizePending) {
-            unsigned nWidth = 0;
-            unsigned nHeight = 0;
-            if (libvlc_video_get_size(m_pMediaPlayer, 0, &nWidth, &nHeight) == 0 && nWidth >= 1 &&
-                nHeight >= 1) {
-                const QSize szNew(static_cast<int>(nWidth), static_cast<int>(nHeight));
-                m_bVideoSizePending = false;
-                if (szNew != m_szVideo) {
-                    m_szVideo = szNew;
-                    emit videoSizeChanged(szNew);
-                    if (nGeneration != m_nGeneration)
-                        break;
-                }
-            }
-        }
+        if (!learnStreams())
+            break;
         // The start is taken by the poll; the first position need not wait
         // for its next tick. Later positions set the stereo mode again on a
         // stream made anew (a track change) without waiting for the poll.
@@ -190,6 +177,7 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
     case libvlc_MediaPlayerVout:
         if (nValue != 0) {
             m_bPictureShown = true;
+            watchFirstPicture();
             emit voutEstablished();
         }
         break;
@@ -206,6 +194,56 @@ void QVlcPlayer::handleEngineEvent(int nType, qint64 nValue, quint32 nGeneration
     default:
         break;
     }
+}
+
+bool QVlcPlayer::learnStreams()
+{
+    const quint32 nGeneration = m_nGeneration;
+    if (!m_bTracksBuilt) {
+        buildTracks();
+        m_bTracksBuilt = true;
+        emit trackInfoChanged();
+        if (nGeneration != m_nGeneration)
+            return false;
+    }
+    if (m_bHasVideo && m_bVideoSizePending) {
+        unsigned nWidth = 0;
+        unsigned nHeight = 0;
+        if (libvlc_video_get_size(m_pMediaPlayer, 0, &nWidth, &nHeight) == 0 && nWidth >= 1 && nHeight >= 1) {
+            const QSize szNew(static_cast<int>(nWidth), static_cast<int>(nHeight));
+            m_bVideoSizePending = false;
+            if (szNew != m_szVideo) {
+                m_szVideo = szNew;
+                emit videoSizeChanged(szNew);
+                if (nGeneration != m_nGeneration)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A fresh Blu-ray stops at its first picture for the menu view, which is
+// drawn long before the engine's position moves.
+void QVlcPlayer::watchFirstPicture()
+{
+    if (!m_bStartPending || !m_bBDMode || m_bResumePending)
+        return;
+    if (!m_pPictureWatch)
+        m_pPictureWatch = std::make_unique<PictureWatch>();
+    m_pPictureWatch->start(m_pMediaPlayer, this, m_nGeneration,
+                           [this](quint32 nGeneration) { onPictureDrawn(nGeneration); });
+}
+
+void QVlcPlayer::onPictureDrawn(quint32 nGeneration)
+{
+    if (m_bStopping || nGeneration != m_nGeneration || !m_pMediaPlayer || !m_bStartPending || !m_bBDMode ||
+        m_bResumePending)
+        return;
+    // The streams are all known once a picture is drawn; paused at the
+    // start, the position may never move to tell them.
+    if (learnStreams())
+        takeStart();
 }
 
 // The start sequence sets a medium back to its beginning. That is done as
@@ -321,23 +359,8 @@ void QVlcPlayer::poll()
 
     // The start comes before the end within one poll, so a medium that is
     // already over when its first position is seen still reports Started, then Ended.
-    if (m_bStartPending && nTime > 0) {
-        setState(PlayerState::Started);
-        if (bStale())
-            return;
-        // The way back to the beginning was taken before the first picture
-        // (decideStartSeek); a seek now would show the start twice.
-        if (!m_bResumePending && m_bBDMode)
-            askPause();
-        m_bStartPending = false;
-        m_bSilentStart = false;
-        if (!m_bResumePending && m_bBDMode) {
-            emit blurayPrepareOK();
-            if (bStale())
-                return;
-        }
-        applyMute(m_bWantedMute);
-    }
+    if (m_bStartPending && nTime > 0 && !takeStart())
+        return;
 
     // The audio output drops volume and mute changes while it restarts its
     // stream, and it is made anew after a stop: keep both where they belong
@@ -396,6 +419,25 @@ void QVlcPlayer::poll()
         killTimer(m_nPollTimer);
         m_nPollTimer = 0;
     }
+}
+
+bool QVlcPlayer::takeStart()
+{
+    const quint32 nGeneration = m_nGeneration;
+    setState(PlayerState::Started);
+    if (nGeneration != m_nGeneration || !m_pMediaPlayer)
+        return false;
+    // The way back to the beginning was taken before the first picture
+    // (decideStartSeek); a seek now would show the start twice. The menu
+    // view waits until the engine has paused there.
+    if (!m_bResumePending && m_bBDMode) {
+        askPause();
+        m_bReadyAtPause = true;
+    }
+    m_bStartPending = false;
+    m_bSilentStart = false;
+    applyMute(m_bWantedMute);
+    return true;
 }
 
 void QVlcPlayer::followPausedMove()
@@ -482,6 +524,7 @@ void QVlcPlayer::stopEngine(bool bAnnounce)
     m_bStopping = false;
     m_bEndReached = false;
     m_bEngineError = false;
+    m_bReadyAtPause = false;
     stopSoundWatch();
     if (bAnnounce) {
         setState(PlayerState::Idle);

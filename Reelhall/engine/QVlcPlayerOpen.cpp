@@ -2,9 +2,7 @@
 #include "Log.h"
 #include "NySettings.h"
 #include "QVlcPlayer.h"
-#include "disc/QFFBDInfoWrapper.h"
 #include "engine/BDStreamBridge.h"
-#include "engine/DiscThumbnail.h"
 #include "engine/SoundWatch.h"
 #include "engine/StreamRangeProbe.h"
 
@@ -150,13 +148,12 @@ void QVlcPlayer::openDVD(const QString& strDVDRoot)
     openDVD(strDVDRoot, false);
 }
 
-void QVlcPlayer::openBD(const QString& strBDRoot, QFFBDInfoWrapper* pBDInfo, bool bBDAV)
+void QVlcPlayer::openBD(const QString& strBDRoot, const QImage& imgThumbnail, bool bBDAV)
 {
     if (strBDRoot.isEmpty())
         return;
     m_bBDMode = true;
-    m_imgDiscThumbnail = QImage();
-    m_imgDiscThumbnail = discThumbnailOf(pBDInfo);
+    m_imgDiscThumbnail = imgThumbnail;
     openMedia(bdMrl(strBDRoot, bBDAV));
 }
 
@@ -196,6 +193,7 @@ void QVlcPlayer::resetMediaState()
     m_bTitleEndArmed = false;
     m_bStartSeekDecided = false;
     m_bPictureShown = false;
+    m_bReadyAtPause = false;
     m_bSoundPlayed = false;
     stopSoundWatch();
     m_nWantedChannel = 0;

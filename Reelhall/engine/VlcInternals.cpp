@@ -12,6 +12,7 @@
 #include <vlc_aout.h>
 #include <vlc_input.h>
 #include <vlc_variables.h>
+#include <vlc_vout.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -186,6 +187,24 @@ bool setPlayerBool(libvlc_media_player_t* pPlayer, const char* strName, bool bVa
     if (!pPlayer)
         return false;
     return var_SetBool(playerObject(pPlayer), strName, bValue) == VLC_SUCCESS;
+}
+
+bool waitForDrawnPicture(libvlc_media_player_t* pPlayer, int nTimeoutMs)
+{
+    if (!pPlayer)
+        return false;
+    vlc_object_t* pOutput = holdChild(playerObject(pPlayer), "video output");
+    if (!pOutput)
+        return false;
+    // The output hands a copy of the next picture it draws to a snapshot
+    // request, just before it shows it; closing the output ends the wait.
+    picture_t* pPicture = nullptr;
+    const bool bDrawn = vout_GetSnapshot(reinterpret_cast<vout_thread_t*>(pOutput), nullptr, &pPicture,
+                                         nullptr, nullptr, vlc_tick_t(nTimeoutMs) * 1000) == VLC_SUCCESS;
+    if (pPicture)
+        picture_Release(pPicture);
+    vlc_object_release(pOutput);
+    return bDrawn;
 }
 
 bool audioStreamActive(libvlc_media_player_t* pPlayer)

@@ -55,6 +55,10 @@ bool playerBool(libvlc_media_player_t* pPlayer, const char* strName, bool* pValu
 bool playerString(libvlc_media_player_t* pPlayer, const char* strName, QString* pValue);
 bool setPlayerString(libvlc_media_player_t* pPlayer, const char* strName, const QByteArray& value);
 bool setPlayerBool(libvlc_media_player_t* pPlayer, const char* strName, bool bValue);
+// Waits until the media player's video output draws its next picture, at
+// most nTimeoutMs; true when it did. Blocks (never on the GUI thread); false
+// at once without a video output, and as soon as the output closes.
+bool waitForDrawnPicture(libvlc_media_player_t* pPlayer, int nTimeoutMs);
 // Whether the media player's audio output is playing a stream now.
 bool audioStreamActive(libvlc_media_player_t* pPlayer);
 

@@ -124,6 +124,7 @@ void BlurayLifecycle::releaseReportThread()
     prepared.strDiscName = m_pWorker->m_strDiscName;
     prepared.bBDAV = m_pWorker->m_bBDAV;
     prepared.strResumeKey = m_pWorker->m_strResumeKey;
+    prepared.imgThumbnail = m_pWorker->m_imgThumbnail;
     delete m_pWorker;
     m_pWorker = nullptr;
     QFFBDInfoWrapper* pInfo = m_pWorkerInfo;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -44,6 +45,7 @@ public:
         QString strDiscName;
         bool bBDAV = false;
         QString strResumeKey;
+        QImage imgThumbnail;
     };
     using PreparedCallback = std::function<void(const Prepared&)>;
     // Prepares the disc at strRoot (a root folder, or an image file when

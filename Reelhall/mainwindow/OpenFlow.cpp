@@ -12,7 +12,6 @@
 #include "dialogs/DlgOpenNetStream.h"
 #include "disc/CompactDisc.h"
 #include "disc/DiscRoot.h"
-#include "disc/QFFBDInfoWrapper.h"
 #include "engine/BDStreamBridge.h"
 #include "engine/PlayerState.h"
 #include "engine/QVlcPlayer.h"
@@ -495,7 +494,6 @@ void OpenFlow::onBluRayPrepared(const BlurayLifecycle::Prepared& done, const QSt
     m_media.m_bDiscOpened = true;
     m_media.m_strDiscName = done.strDiscName;
     showDiscMenuButton(true);
-    QFFBDInfoWrapper* pInfo = pBluray->discInfo();
     // The disc library decided the layout, and the resume key is the hash of
     // that layout's index file (both read on the worker).
     const bool bBDAV = done.bBDAV;
@@ -505,7 +503,7 @@ void OpenFlow::onBluRayPrepared(const BlurayLifecycle::Prepared& done, const QSt
     m_pPlayer->setResumePending(!m_media.m_strResumeKey.isEmpty() &&
                                 m_pWindow->resumePoint(m_media.m_strResumeKey) > 0.0f);
     pBluray->startDriveWatch();
-    m_pPlayer->openBD(strRoot, pInfo, bBDAV);
+    m_pPlayer->openBD(strRoot, done.imgThumbnail, bBDAV);
     if (!done.bIsImage)
         NySettings::instance()->setApplicationParam(QStringLiteral("DiscDis"), nativeRoot(strRoot));
     sendPlayEvent(QStringLiteral("load_completed"), strLabel);

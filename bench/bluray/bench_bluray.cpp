@@ -9,8 +9,10 @@
 //    access on the same folder. Each open runs in a child process of its
 //    own, which leaves without stopping (VLC's own access can hang on stop).
 // 3. Open to blurayPrepareOK as the window does it (preparation worker,
-//    layout and index read through the disc information, the engine's open
-//    until the menu view may show) against bluray:// to its first frame.
+//    layout, index and thumbnail read through the disc information, the
+//    engine's open until the menu view may show over its first frame)
+//    against bluray:// to its first frame, both drawing through the same
+//    frame callbacks; with the share of each step and the ratio.
 #include "BluRayMedia.h"
 #include "disc/DiscRoot.h"
 #include "disc/LibBDComm.h"
@@ -191,15 +193,20 @@ int openOnce(const QString& strKind, const QString& strDisc)
 }
 
 // The window's way in one process: prints the milliseconds from the open to
-// blurayPrepareOK.
+// blurayPrepareOK, then those to the end of the preparation worker and to the
+// first frame the engine displayed. The engine draws through the same frame
+// callbacks as the bluray:// run, so that both pay for the same video output.
 int prepareOnce(const QString& strDisc)
 {
     qputenv("REELHALL_VLC_EXTRA_ARGS", "--ignore-config --no-video-title-show --no-lua --no-interact "
-                                       "--aout=adummy --avcodec-hw=none --vout=dummy");
+                                       "--aout=adummy --avcodec-hw=none");
     QVlcPlayer player;
+    if (!player.mediaPlayer())
+        return 2;
+    libvlc_video_set_callbacks(player.mediaPlayer(), lockFrame, nullptr, displayFrame, nullptr);
+    libvlc_video_set_format_callbacks(player.mediaPlayer(), frameFormat, nullptr);
     QFFBDInfoWrapper info;
-    QElapsedTimer timer;
-    timer.start();
+    g_timerOpen.start();
     ReportThread worker;
     worker.m_strRoot = strDisc;
     worker.m_pPlayer = &player;
@@ -210,41 +217,59 @@ int prepareOnce(const QString& strDisc)
     loop.exec();
     if (!worker.m_bResult)
         return 3;
-    const double dPrepared = double(timer.nsecsElapsed()) / 1e6;
-    const bool bBDAV = isBDAVLayout(info);
-    QByteArray baIndex;
-    info.readFile(bdIndexFilePath(bBDAV), baIndex);
+    const double dPrepared = double(g_timerOpen.nsecsElapsed()) / 1e6;
     double dMs = -1;
     QObject::connect(&player, &QVlcPlayer::blurayPrepareOK, &loop, [&] {
-        dMs = double(timer.nsecsElapsed()) / 1e6;
+        dMs = double(g_timerOpen.nsecsElapsed()) / 1e6;
         loop.quit();
     });
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    player.openBD(strDisc, &info, bBDAV);
+    player.openBD(strDisc, worker.m_imgThumbnail, worker.m_bBDAV);
     loop.exec();
-    std::printf("%.1f\n", dMs);
+    // The output takes the picture over just before it converts and shows
+    // it: a frame callback a little after blurayPrepareOK is reported as a
+    // negative share below, no frame within 100 ms as a failed run.
+    for (int i = 0; i < 100 && dMs > 0 && !g_bFrame; ++i)
+        usleep(1000);
+    std::printf("%.1f %.1f %.1f\n", dMs, dPrepared, g_bFrame ? g_dFirstFrameMs : -1.0);
     std::fflush(stdout);
-    std::fprintf(stderr, "prepared after %.1f ms\n", dPrepared);
-    _exit(dMs > 0 ? 0 : 4);
+    _exit(dMs > 0 && g_bFrame ? 0 : 4);
 }
 
-// The median milliseconds of child runs of one kind ("prepare", "kvbd", "bluray").
-std::vector<double> childRuns(const char* strKind, const QString& strDisc, int nRuns)
+struct Figure
 {
     std::vector<double> list;
-    for (int r = 0; r < nRuns; ++r) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--open"), QString::fromLatin1(strKind), strDisc});
-        if (!child.waitForFinished(40000)) {
-            child.kill();
-            child.waitForFinished(5000);
-            std::printf("%s: nothing within 40 s\n", strKind);
-            continue;
-        }
-        const double dMs = child.readAllStandardOutput().trimmed().toDouble();
-        if (child.exitCode() == 0 && dMs > 0)
-            list.push_back(dMs);
+    void add(double d) { list.push_back(d); }
+    QByteArray text(int nDecimals = 0) const
+    {
+        if (list.empty())
+            return QByteArrayLiteral("-");
+        const auto [itMin, itMax] = std::minmax_element(list.begin(), list.end());
+        return QByteArray::number(median(list), 'f', nDecimals) + " ms [" +
+               QByteArray::number(*itMin, 'f', nDecimals) + " to " +
+               QByteArray::number(*itMax, 'f', nDecimals) + "]";
+    }
+};
+
+// One child run of one kind ("prepare", "kvbd", "bluray"): the numbers it
+// printed, empty when it failed.
+std::vector<double> childRun(const char* strKind, const QString& strDisc)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--open"), QString::fromLatin1(strKind), strDisc});
+    if (!child.waitForFinished(40000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        std::printf("%s: nothing within 40 s\n", strKind);
+        return {};
+    }
+    std::vector<double> list;
+    for (const QByteArray& baNumber : child.readAllStandardOutput().simplified().split(' '))
+        list.push_back(baNumber.toDouble());
+    if (child.exitCode() != 0 || list.empty() || list.front() <= 0) {
+        std::printf("%s: failed (exit code %d)\n", strKind, child.exitCode());
+        return {};
     }
     return list;
 }
@@ -315,18 +340,41 @@ int main(int argc, char** argv)
                 dOurs, listOurs.size(), dVlc, listVlc.size(), dVlc > 0 ? dOurs / dVlc : -1.0);
 
     // The window's open to its menu view, runs interleaved with bluray://.
-    std::vector<double> listPrepared, listVlcAgain;
+    Figure prepared, worker, toFrame, frameToReady, vlc, ratio;
+    int nFailed = 0;
+    int nReadyBeforeFrame = 0;
     for (int r = 0; r < nRuns; ++r) {
-        for (double d : childRuns("prepare", strDisc + QLatin1Char('/'), 1))
-            listPrepared.push_back(d);
-        for (double d : childRuns("bluray", strDisc + QLatin1Char('/'), 1))
-            listVlcAgain.push_back(d);
+        const std::vector<double> listPrep = childRun("prepare", strDisc + QLatin1Char('/'));
+        const std::vector<double> listVlcRun = childRun("bluray", strDisc + QLatin1Char('/'));
+        if (listPrep.size() == 3) {
+            prepared.add(listPrep[0]);
+            worker.add(listPrep[1]);
+            toFrame.add(listPrep[2] - listPrep[1]);
+            frameToReady.add(listPrep[0] - listPrep[2]);
+            if (listPrep[0] < listPrep[2])
+                ++nReadyBeforeFrame;
+        } else {
+            ++nFailed;
+        }
+        if (!listVlcRun.empty())
+            vlc.add(listVlcRun.front());
+        else
+            ++nFailed;
+        if (listPrep.size() == 3 && !listVlcRun.empty())
+            ratio.add(listPrep[0] / listVlcRun.front());
     }
-    const double dPrepared = median(listPrepared);
-    const double dVlcAgain = median(listVlcAgain);
-    std::printf("open to blurayPrepareOK: %.0f ms (%zu runs), bluray:// to first frame %.0f ms (%zu runs), "
-                "ratio %.3f (goal <= 0.9)\n",
-                dPrepared, listPrepared.size(), dVlcAgain, listVlcAgain.size(),
-                dVlcAgain > 0 ? dPrepared / dVlcAgain : -1.0);
+    const double dPrepared = median(prepared.list);
+    const double dVlcAgain = median(vlc.list);
+    std::printf("open to blurayPrepareOK: %s (%zu runs), bluray:// to first frame %s (%zu runs), %d failed\n",
+                prepared.text().constData(), prepared.list.size(), vlc.text().constData(), vlc.list.size(),
+                nFailed);
+    std::printf("  preparation worker %s, then engine open to first frame %s, then first frame to "
+                "blurayPrepareOK %s (before the frame callback in %d runs)\n",
+                worker.text().constData(), toFrame.text().constData(), frameToReady.text(1).constData(),
+                nReadyBeforeFrame);
+    std::printf("  ratio of the medians %.3f, of each run's pair %.3f [%.3f to %.3f] (goal <= 0.9)\n",
+                dVlcAgain > 0 ? dPrepared / dVlcAgain : -1.0, median(ratio.list),
+                ratio.list.empty() ? -1.0 : *std::min_element(ratio.list.begin(), ratio.list.end()),
+                ratio.list.empty() ? -1.0 : *std::max_element(ratio.list.begin(), ratio.list.end()));
     return 0;
 }

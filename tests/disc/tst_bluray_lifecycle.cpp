@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -75,10 +76,11 @@ private slots:
     void readyDiscShowsTheMenuView();
     void driveErrorWatch();
     void slowDiscKeepsTheWindowLive();
+    void thumbnailComesWithThePreparation();
 
 private:
     Ui::MainWindow* ui() const { return m_pWindow->form(); }
-    bool openAndWaitForMenu();
+    bool openAndWaitForMenu(const QString& strDisc = QString());
     // Waits until the watch has looked nTicks more times, each time at nValue.
     bool watchSees(int nValue, int nTicks);
 
@@ -116,9 +118,9 @@ void TestBlurayLifecycle::cleanup()
     ReportThread::setSessionOpener(nullptr);
 }
 
-bool TestBlurayLifecycle::openAndWaitForMenu()
+bool TestBlurayLifecycle::openAndWaitForMenu(const QString& strDisc)
 {
-    m_pWindow->openFileByName(m_strDisc);
+    m_pWindow->openFileByName(strDisc.isEmpty() ? m_strDisc : strDisc);
     QElapsedTimer timer;
     timer.start();
     while (!m_pWindow->bluray()->menu()->isVisible() && timer.elapsed() < 30000)
@@ -280,6 +282,28 @@ void TestBlurayLifecycle::slowDiscKeepsTheWindowLive()
     // The next open of the disc plays it.
     gate.release();
     QVERIFY(openAndWaitForMenu());
+}
+
+void TestBlurayLifecycle::thumbnailComesWithThePreparation()
+{
+    // The disc's pictures are gone by the time the worker opens the session:
+    // a thumbnail read any later (on the GUI thread as the engine opens)
+    // would find none.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString strRoot = dir.filePath(QStringLiteral("Disc \u00e4 1"));
+    QVERIFY(rhtest::BluRayMedia::makeBluRayFolder(strRoot, QStringLiteral("bdmv")));
+    const QString strPictures = strRoot + QStringLiteral("/BDMV/META/DL");
+    QVERIFY(!QDir(strPictures).entryList({QStringLiteral("*.jpg")}, QDir::Files).isEmpty());
+    ReportThread::setSessionOpener([strPictures](const QString& strOpen) {
+        QDir folder(strPictures);
+        for (const QString& strName : folder.entryList({QStringLiteral("*.jpg")}, QDir::Files))
+            folder.remove(strName);
+        return openBDSession(strOpen);
+    });
+    QVERIFY(openAndWaitForMenu(strRoot));
+    QVERIFY(QDir(strPictures).entryList({QStringLiteral("*.jpg")}, QDir::Files).isEmpty());
+    QCOMPARE(m_pWindow->player()->discThumbnail().size(), QSize(640, 360));
 }
 
 RH_TEST_MAIN(TestBlurayLifecycle)

@@ -291,10 +291,10 @@ void TestEngineAddresses::openAddressesAndOptions()
         m_pPlayer->openDVD(strArgument, true);
         break;
     case OpenBD:
-        m_pPlayer->openBD(strArgument, nullptr, false);
+        m_pPlayer->openBD(strArgument, QImage(), false);
         break;
     case OpenBDAV:
-        m_pPlayer->openBD(strArgument, nullptr, true);
+        m_pPlayer->openBD(strArgument, QImage(), true);
         break;
     case OpenCD:
         m_pPlayer->openCD(strArgument);
@@ -325,7 +325,7 @@ void TestEngineAddresses::emptyArgumentsOpenNothing()
     QSignalSpy spyState(m_pPlayer, &QVlcPlayer::stateChanged);
     m_pPlayer->openFile(QString());
     m_pPlayer->openDVD(QString());
-    m_pPlayer->openBD(QString(), nullptr, false);
+    m_pPlayer->openBD(QString(), QImage(), false);
     m_pPlayer->openCD(QString());
     m_pPlayer->openVCD(QString());
     m_pPlayer->openMedia(QString());

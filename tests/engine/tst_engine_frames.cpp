@@ -1,8 +1,10 @@
 // What the real engine puts on the screen and what it keeps running: every
-// frame of interlaced media is shown with automatic deinterlacing, and a
-// paused engine runs no timer of its own unless its position moves.
+// frame of interlaced media is shown with automatic deinterlacing, a paused
+// engine runs no timer of its own unless its position moves, and the news of
+// the first picture drawn comes while that picture is the one to pause on.
 #include "EngineFixture.h"
 #include "EngineTestUtil.h"
+#include "engine/PictureWatch.h"
 #include "testenv.h"
 #include "widgets/VlcVideoWidget.h"
 
@@ -14,6 +16,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
+#include <QThread>
 
 #include <vlc/vlc.h>
 
@@ -170,6 +173,7 @@ private slots:
     void interlacedFramesAllShown_data();
     void interlacedFramesAllShown();
     void pausedEngineRunsNoTimer();
+    void pictureWatchTellsTheFirstPicture();
 
 private:
     QImage grabVideo() const;
@@ -304,6 +308,48 @@ void TestEngineFrames::pausedEngineRunsNoTimer()
     m_pPlayer->pause();
     QVERIFY(states.waitFor(PlayerState::Playing, 10000));
     QVERIFY(engineTimers(m_pPlayer) > 0);
+}
+
+void TestEngineFrames::pictureWatchTellsTheFirstPicture()
+{
+    const QString strClip = interlacedClip();
+    QVERIFY2(!strClip.isEmpty(), "test media could not be generated");
+    // Declared first, so that the watch has ended before the receiver goes.
+    QObject receiver;
+    QList<quint32> listTags;
+    QThread* pDrawnOn = nullptr;
+    PictureWatch watch;
+    const auto fnDrawn = [&](quint32 nTag) {
+        pDrawnOn = QThread::currentThread();
+        listTags << nTag;
+        m_pPlayer->pause();
+    };
+
+    // A stopped engine has no video output: the watch ends at once.
+    QElapsedTimer clock;
+    clock.start();
+    watch.start(m_pPlayer->mediaPlayer(), &receiver, 1, fnDrawn);
+    watch.stop();
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCoreApplication::processEvents();
+    QVERIFY(listTags.isEmpty());
+
+    // Paused on the news, one of the first frames stays on the screen.
+    enginetest::StateLog states(m_pPlayer);
+    QMetaObject::Connection connection;
+    connection = connect(m_pPlayer, &QVlcPlayer::voutEstablished, &receiver, [&] {
+        disconnect(connection);
+        watch.start(m_pPlayer->mediaPlayer(), &receiver, 42, fnDrawn);
+    });
+    m_pPlayer->openFile(strClip);
+    QTRY_VERIFY_WITH_TIMEOUT(!listTags.isEmpty(), 10000);
+    QCOMPARE(listTags, QList<quint32>{42});
+    QCOMPARE(pDrawnOn, QThread::currentThread());
+    QVERIFY2(states.waitFor(PlayerState::Paused, 10000), qPrintable(states.text()));
+    m_pVideo->raise();
+    int nShown = -1;
+    QTRY_VERIFY_WITH_TIMEOUT((nShown = frameNumber(grabVideo())) >= 0, 5000);
+    QVERIFY2(nShown <= 5, qPrintable(QStringLiteral("frame %1 shown").arg(nShown)));
 }
 
 RH_TEST_MAIN(TestEngineFrames)

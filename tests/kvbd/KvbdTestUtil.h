@@ -124,7 +124,7 @@ public:
         m_pPlayer->stopQuiet();
         const bool bOpened = openBDSession(strRoot);
         m_pPlayer->setResumePending(bResume);
-        m_pPlayer->openBD(strRoot, nullptr, bBDAV);
+        m_pPlayer->openBD(strRoot, QImage(), bBDAV);
         return bOpened;
     }
 

@@ -79,7 +79,7 @@ void TestKvbdFaults::stopReturnsAtAnyMoment()
     qint64 nWorstMs = 0;
     for (int i = 0; i < 100; ++i) {
         pPlayer->setResumePending(true);
-        pPlayer->openBD(strDisc + QLatin1Char('/'), nullptr, false);
+        pPlayer->openBD(strDisc + QLatin1Char('/'), QImage(), false);
         QTest::qWait(listDelaysMs[i % 8]);
         if (i % 10 == 3)
             pPlayer->setTitle(1 + i % 2);
@@ -146,7 +146,7 @@ void TestKvbdFaults::damagedDiscs()
         openBDSession(strRoot);
     }
     pPlayer->setResumePending(true);
-    pPlayer->openBD(strRoot, nullptr, false);
+    pPlayer->openBD(strRoot, QImage(), false);
     // Some damage leaves a disc that plays what is left; any of these ends
     // is fine, a crash or a hang is not.
     const bool bSettled = kvbdtest::waitUntil(
