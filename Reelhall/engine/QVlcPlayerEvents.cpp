@@ -430,13 +430,21 @@ bool QVlcPlayer::takeStart()
     // The way back to the beginning was taken before the first picture
     // (decideStartSeek); a seek now would show the start twice. The menu
     // view waits until the engine has paused there.
+    bool bReadyNow = false;
     if (!m_bResumePending && m_bBDMode) {
+        // Already paused, no Paused event will come to tell it.
+        bReadyNow = libvlc_media_player_get_state(m_pMediaPlayer) == libvlc_Paused;
         askPause();
-        m_bReadyAtPause = true;
+        m_bReadyAtPause = !bReadyNow;
     }
     m_bStartPending = false;
     m_bSilentStart = false;
     applyMute(m_bWantedMute);
+    if (bReadyNow) {
+        emit blurayPrepareOK();
+        if (nGeneration != m_nGeneration || !m_pMediaPlayer)
+            return false;
+    }
     return true;
 }
 
