@@ -18,7 +18,8 @@ enum PrivateFolderFlag
 // Makes strPath a folder of the user's own without rights for group or
 // others: creates it when missing and takes group and other access off it
 // when the user owns it. True when it is such a folder afterwards (through a
-// link unless RefuseLink). A folder of someone else is left alone (false).
+// link unless RefuseLink). A folder of someone else, or a shared one with
+// the sticky bit (/tmp), is left alone (false).
 bool makePrivateFolder(const char* strPath, int nFlags);
 
 // True when strPath is a folder owned by this user with no rights for group

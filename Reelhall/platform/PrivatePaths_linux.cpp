@@ -60,6 +60,9 @@ bool makePrivateFolder(const char* strPath, int nFlags)
         return !(nFlags & RefuseLink) && isPrivateFolder(strPath, true);
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return false;
+    // A shared folder (the sticky /tmp, as root) is everyone's, never ours to close.
+    if (st.st_mode & S_ISVTX)
+        return false;
     if ((st.st_mode & kOthersBits) && ::chmod(strPath, 0700) != 0)
         return false;
     return true;

@@ -82,6 +82,14 @@ private slots:
         QCOMPARE(modeOf(strDeep), QStringLiteral("700"));
         QCOMPARE(modeOf(m_dir.filePath(QStringLiteral("a"))), QStringLiteral("755"));
 
+        // A shared folder of the user's own (as /tmp is root's) keeps its
+        // rights: a log or a settings file directly in it must not close it.
+        const QString strShared = m_dir.filePath(QStringLiteral("shared"));
+        QVERIFY(QDir().mkdir(strShared));
+        QCOMPARE(::chmod(bytes(strShared).constData(), 01777), 0);
+        QVERIFY(!Platform::makePrivateFolder(bytes(strShared).constData(), Platform::CreateParents));
+        QCOMPARE(modeOf(strShared), QStringLiteral("1777"));
+
         // A link to a private folder counts unless refused; a file never does.
         const QString strLink = m_dir.filePath(QStringLiteral("link"));
         QVERIFY(QFile::link(strDeep, strLink));
