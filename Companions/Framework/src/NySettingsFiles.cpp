@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QTextCodec>
+#include <QVector>
 
 #include <unistd.h>
 
@@ -95,6 +96,63 @@ bool quotesPairUp(const QString& strValue)
     return nQuotes % 2 == 0;
 }
 
+struct IniLine
+{
+    QString strText;
+    int nNumber; // 1-based, as an editor counts lines
+};
+
+// The lines as QSettings reads them, comments left out. A line ends at "\n"
+// or "\r" (also inside quotes: the quotes of such a line do not pair up); a
+// backslash takes the character after it, so an escaped line end continues
+// the line ("\r\n" and "\n\r" count as one); an unquoted ";" starts a
+// comment that ends with the line, backslashes and all.
+QVector<IniLine> iniLines(const QString& strText)
+{
+    QVector<IniLine> listLines;
+    IniLine line{QString(), 1};
+    int nNumber = 1;
+    bool bQuoted = false;
+    const auto isLineEnd = [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
+    // Past a line end at i, "\r\n" and "\n\r" as one.
+    const auto pastLineEnd = [&](int i) {
+        if (i + 1 < strText.size() && isLineEnd(strText.at(i + 1)) && strText.at(i + 1) != strText.at(i))
+            ++i;
+        ++nNumber;
+        return i;
+    };
+    for (int i = 0; i < strText.size(); ++i) {
+        const QChar c = strText.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < strText.size()) {
+            line.strText += c;
+            line.strText += strText.at(++i);
+            if (isLineEnd(strText.at(i))) {
+                const int nEnd = pastLineEnd(i);
+                if (nEnd != i)
+                    line.strText += strText.at(nEnd);
+                i = nEnd;
+            }
+            continue;
+        }
+        if (c == QLatin1Char(';') && !bQuoted) {
+            while (i + 1 < strText.size() && !isLineEnd(strText.at(i + 1)))
+                ++i;
+            continue;
+        }
+        if (!isLineEnd(c)) {
+            bQuoted = bQuoted != (c == QLatin1Char('"'));
+            line.strText += c;
+            continue;
+        }
+        listLines.append(line);
+        i = pastLineEnd(i);
+        line = IniLine{QString(), nNumber};
+        bQuoted = false;
+    }
+    listLines.append(line);
+    return listLines;
+}
+
 } // namespace
 
 TextKind settingsTextKind(const QByteArray& baContent, int* pnBadLine)
@@ -115,15 +173,11 @@ TextKind settingsTextKind(const QByteArray& baContent, int* pnBadLine)
     if (state.invalidChars != 0 || state.remainingChars != 0)
         return TextKind::NotText;
 
-    bool bContinued = false;
     bool bInSection = false;
-    const QStringList listLines = strText.split(QLatin1Char('\n'));
-    for (int i = 0; i < listLines.size(); ++i) {
-        const QString strLine = listLines.at(i).trimmed();
-        const bool bWasContinued = bContinued;
-        bContinued = strLine.endsWith(QLatin1Char('\\'));
-        if (strLine.isEmpty() || bWasContinued || strLine.startsWith(QLatin1Char(';')) ||
-            strLine.startsWith(QLatin1Char('#')))
+    const QVector<IniLine> listLines = iniLines(strText);
+    for (const IniLine& line : listLines) {
+        const QString strLine = line.strText.trimmed();
+        if (strLine.isEmpty() || strLine.startsWith(QLatin1Char('#')))
             continue;
         bool bGood = false;
         if (strLine.startsWith(QLatin1Char('['))) {
@@ -137,7 +191,7 @@ TextKind settingsTextKind(const QByteArray& baContent, int* pnBadLine)
         }
         if (!bGood) {
             if (pnBadLine)
-                *pnBadLine = i + 1;
+                *pnBadLine = line.nNumber;
             return TextKind::Malformed;
         }
     }
