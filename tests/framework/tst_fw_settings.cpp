@@ -234,6 +234,12 @@ private slots:
         QTest::newRow("blank in a key") << QByteArray("[Product]\nmy brand=Other\n") << false;
         QTest::newRow("stray quote") << QByteArray("[Product]\nbrand=\"Other\n") << false;
         QTest::newRow("open section") << QByteArray("[Product\nbrand=Other\n") << false;
+        // Lines as QSettings reads them: a lone "\r" ends one, a no-break space is no blank.
+        QTest::newRow("CRLF line ends") << QByteArray("[Product]\r\nbrand=Other\r\n") << true;
+        QTest::newRow("line behind a lone carriage return")
+            << QByteArray("[Product]\nbrand=Other\r=x\n") << false;
+        QTest::newRow("no-break space before a section")
+            << QByteArray("[A]\nx=1\n\xC2\xA0[Product]\nbrand=Other\n") << false;
     }
 
     void oneRuleForEveryIniFile()
@@ -264,6 +270,32 @@ private slots:
         QVERIFY(pSettings->reload(strCopy));
         QCOMPARE(pSettings->applicationParam(QStringLiteral("WindowPos/Main")).toByteArray(),
                  QByteArray("\0\x01\xff\n@", 5));
+    }
+
+    // Earlier versions wrote through a plain QSettings: such a file loads
+    // and reads the same.
+    void filesOfEarlierVersionsLoad()
+    {
+        const QVariantMap mapWritten{
+            {QStringLiteral("Language"), QStringLiteral("de")},
+            {QStringLiteral("General/Language"), QStringLiteral("fr")},
+            {QStringLiteral("Edit/LastVideoFilePath"), QStringLiteral("/home/ü/a\nb \"c\";=d\U0001F600.mkv")},
+            {QStringLiteral("Odd keys/a b;c=d\\e\u4E2D"), 7},
+            {QStringLiteral("PlayList/Items"),
+             QStringList{QStringLiteral("/a, b.mkv"), QStringLiteral("@c")}},
+            {QStringLiteral("WindowPos/Main"), QByteArray("\0\x01\xff\n@", 5)},
+            {QStringLiteral("Continue/Points"), QVariantMap{{QStringLiteral("/x/y z.mp4"), 4.5f}}},
+            {QStringLiteral("gamma"), 1.25f}};
+        const QString strPath = m_dir.path() + QStringLiteral("/earlier.ini");
+        {
+            QSettings earlier(strPath, QSettings::IniFormat);
+            for (auto it = mapWritten.cbegin(); it != mapWritten.cend(); ++it)
+                earlier.setValue(it.key(), it.value());
+        }
+        NySettings* pSettings = NySettings::instance();
+        QVERIFY(pSettings->reload(strPath));
+        for (auto it = mapWritten.cbegin(); it != mapWritten.cend(); ++it)
+            QCOMPARE(pSettings->applicationParam(it.key(), it.value()), it.value());
     }
 
     // A value written after a hostile file was read survives the next start:

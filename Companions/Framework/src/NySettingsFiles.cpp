@@ -96,6 +96,20 @@ bool quotesPairUp(const QString& strValue)
     return nQuotes % 2 == 0;
 }
 
+// Without the blanks and tabs at either end, the only spaces QSettings
+// skips around names.
+QString withoutBlanks(const QString& strText)
+{
+    int nFrom = 0;
+    int nTo = strText.size();
+    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (nFrom < nTo && isBlank(strText.at(nFrom)))
+        ++nFrom;
+    while (nTo > nFrom && isBlank(strText.at(nTo - 1)))
+        --nTo;
+    return strText.mid(nFrom, nTo - nFrom);
+}
+
 struct IniLine
 {
     QString strText;
@@ -176,17 +190,17 @@ TextKind settingsTextKind(const QByteArray& baContent, int* pnBadLine)
     bool bInSection = false;
     const QVector<IniLine> listLines = iniLines(strText);
     for (const IniLine& line : listLines) {
-        const QString strLine = line.strText.trimmed();
+        const QString strLine = withoutBlanks(line.strText);
         if (strLine.isEmpty() || strLine.startsWith(QLatin1Char('#')))
             continue;
         bool bGood = false;
         if (strLine.startsWith(QLatin1Char('['))) {
             bGood = strLine.endsWith(QLatin1Char(']')) &&
-                    isValidName(strLine.mid(1, strLine.size() - 2).trimmed(), false);
+                    isValidName(withoutBlanks(strLine.mid(1, strLine.size() - 2)), false);
             bInSection = bInSection || bGood;
         } else {
             const int nEq = strLine.indexOf(QLatin1Char('='));
-            bGood = bInSection && nEq > 0 && isValidName(strLine.left(nEq).trimmed(), true) &&
+            bGood = bInSection && nEq > 0 && isValidName(withoutBlanks(strLine.left(nEq)), true) &&
                     quotesPairUp(strLine.mid(nEq + 1));
         }
         if (!bGood) {
