@@ -188,6 +188,10 @@ private slots:
         QTest::newRow("random bytes") << baRandom << "no settings file";
         QTest::newRow("text without keys")
             << QByteArray("FileCaching=77\nthis is a letter, not settings\n") << "malformed";
+        // Qt reserves room for the list by its count: more memory than there is.
+        QTest::newRow("binary value claiming a huge list")
+            << QByteArray("[General]\nFileCaching=77\nItems=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)\n")
+            << "malformed";
     }
 
     void damagedFileGivesDefaults()

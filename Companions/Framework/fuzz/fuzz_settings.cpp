@@ -71,6 +71,14 @@ void clearFolder()
 
 } // namespace
 
+// Qt reads a binary value of a list by reserving room for the count it
+// claims; a huge one fails as a null allocation, which Qt turns into the
+// std::bad_alloc that the store takes as a damaged file, as in the player.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
     char strTemplate[] = "/tmp/fuzz_settings.XXXXXX";

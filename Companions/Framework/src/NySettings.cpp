@@ -16,6 +16,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -168,10 +169,18 @@ bool NySettings::reload(const QString& strIniPath)
     // file without a byte order mark. With one it would write raw UTF-8,
     // read back as Latin-1, and split characters outside the BMP.
     m_pStore->setIniCodec("UTF-8");
-    const QStringList listKeys = m_pStore->allKeys();
+    QStringList listKeys;
+    bool bParsed = true;
+    try {
+        listKeys = m_pStore->allKeys();
+    } catch (const std::bad_alloc&) {
+        // Qt reads a binary value ("@Variant(...)") of a list by reserving
+        // room for the count the value claims, and fails to when it is huge.
+        bParsed = false;
+    }
     m_pStore->setIniCodec(static_cast<QTextCodec*>(nullptr));
     if (nKind == NySettingsFiles::TextKind::Settings &&
-        std::any_of(listKeys.cbegin(), listKeys.cend(), isUnreachableKey))
+        (!bParsed || std::any_of(listKeys.cbegin(), listKeys.cend(), isUnreachableKey)))
         nKind = NySettingsFiles::TextKind::Malformed;
     if (nKind != NySettingsFiles::TextKind::Settings) {
         // Keep the damaged file for the user and start from the defaults.
