@@ -192,6 +192,13 @@ private slots:
         QTest::newRow("binary value claiming a huge list")
             << QByteArray("[General]\nFileCaching=77\nItems=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)\n")
             << "malformed";
+        // Qt reads nested lists by recursion and frees them so: 100000 levels
+        // (1.7 MB, "@" spelt as an escape) overflow the stack.
+        QByteArray baNested("[General]\nFileCaching=77\nNested=\\x40Variant(");
+        for (int i = 0; i < 100000; ++i)
+            baNested += "\\0\\0\\0\\t\\0\\0\\0\\x1"; // a list of one element
+        baNested += "\\0\\0\\0\\x2\\0\\0\\0\\x7)\n"; // the int 7
+        QTest::newRow("binary value nested 100000 deep") << baNested << "malformed";
     }
 
     void damagedFileGivesDefaults()

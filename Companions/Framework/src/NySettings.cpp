@@ -168,11 +168,13 @@ bool NySettings::reload(const QString& strIniPath)
     // without a codec, every character outside ASCII escaped, as with a
     // file without a byte order mark. With one it would write raw UTF-8,
     // read back as Latin-1, and split characters outside the BMP.
+    // A file the check refused is not parsed at all.
     m_pStore->setIniCodec("UTF-8");
     QStringList listKeys;
-    bool bParsed = true;
+    bool bParsed = nKind == NySettingsFiles::TextKind::Settings;
     try {
-        listKeys = m_pStore->allKeys();
+        if (bParsed)
+            listKeys = m_pStore->allKeys();
     } catch (const std::bad_alloc&) {
         // Qt reads a binary value ("@Variant(...)") of a list by reserving
         // room for the count the value claims, and fails to when it is huge.

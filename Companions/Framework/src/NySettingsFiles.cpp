@@ -96,6 +96,65 @@ bool quotesPairUp(const QString& strValue)
     return nQuotes % 2 == 0;
 }
 
+// Qt reads a binary value ("@Variant(...)", "@DateTime(...)") of nested
+// lists by recursion, some 250 bytes of stack for each level, a level 8
+// bytes of the value, and frees it so too: a value of a few hundred KiB
+// overflows a thread's stack. The player stores no binary value near this.
+constexpr int kMaxBinaryLine = 64 * 1024;
+
+int digitValue(QChar c, int nBase)
+{
+    const ushort u = c.unicode();
+    int nDigit = nBase;
+    if (u >= '0' && u <= '9')
+        nDigit = u - '0';
+    else if (u >= 'a' && u <= 'f')
+        nDigit = u - 'a' + 10;
+    else if (u >= 'A' && u <= 'F')
+        nDigit = u - 'A' + 10;
+    return nDigit < nBase ? nDigit : -1;
+}
+
+// A value's characters as QSettings unescapes them ("\x40" is "@"),
+// quotes and commas left in: enough to tell whether it holds a binary value.
+QString unescapedValue(const QString& strValue)
+{
+    static const char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                       {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
+                                       {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+    QString strOut;
+    strOut.reserve(strValue.size());
+    const int nSize = strValue.size();
+    for (int i = 0; i < nSize; ++i) {
+        const QChar c = strValue.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == nSize) {
+            strOut += c;
+            continue;
+        }
+        const ushort uEscape = strValue.at(++i).unicode();
+        bool bMapped = false;
+        for (const auto& escape : kEscapes) {
+            if (uEscape == ushort(escape[0])) {
+                strOut += QLatin1Char(escape[1]);
+                bMapped = true;
+            }
+        }
+        const bool bHex = uEscape == 'x';
+        if (bMapped || (!bHex && (uEscape < '0' || uEscape > '7')))
+            continue; // Qt drops any other escaped character
+        const int nBase = bHex ? 16 : 8;
+        quint32 uCode = bHex ? 0 : quint32(uEscape - '0');
+        bool bDigits = !bHex;
+        for (int nDigit = 0; i + 1 < nSize && (nDigit = digitValue(strValue.at(i + 1), nBase)) >= 0; ++i) {
+            uCode = uCode * quint32(nBase) + quint32(nDigit);
+            bDigits = true;
+        }
+        if (bDigits)
+            strOut += QChar(ushort(uCode & 0xffff));
+    }
+    return strOut;
+}
+
 // Without the blanks and tabs at either end, the only spaces QSettings
 // skips around names.
 QString withoutBlanks(const QString& strText)
@@ -202,6 +261,11 @@ TextKind settingsTextKind(const QByteArray& baContent, int* pnBadLine)
             const int nEq = strLine.indexOf(QLatin1Char('='));
             bGood = bInSection && nEq > 0 && isValidName(withoutBlanks(strLine.left(nEq)), true) &&
                     quotesPairUp(strLine.mid(nEq + 1));
+            if (bGood && strLine.size() > kMaxBinaryLine) {
+                const QString strValue = unescapedValue(strLine.mid(nEq + 1));
+                bGood = !strValue.contains(QLatin1String("@Variant(")) &&
+                        !strValue.contains(QLatin1String("@DateTime("));
+            }
         }
         if (!bGood) {
             if (pnBadLine)
