@@ -163,12 +163,11 @@ bool NySettings::reload(const QString& strIniPath)
     m_pStore = new QSettings(strPath, QSettings::IniFormat);
     if (m_pStore->status() == QSettings::FormatError && nKind == NySettingsFiles::TextKind::Settings)
         nKind = NySettingsFiles::TextKind::Malformed;
-    // The check took the file as UTF-8 text, so QSettings reads it so (it
-    // parses each section when first asked, here all of them); it writes
-    // without a codec, every character outside ASCII escaped, as with a
-    // file without a byte order mark. With one it would write raw UTF-8,
-    // read back as Latin-1, and split characters outside the BMP.
-    // A file the check refused is not parsed at all.
+    // Every section of a file the check took is parsed here (QSettings
+    // parses each when first asked), as the UTF-8 text the check took it
+    // for; writes go without a codec, every character outside ASCII escaped,
+    // as from a file without a byte order mark. After one, Qt would write
+    // raw UTF-8, read back as Latin-1, and split characters outside the BMP.
     m_pStore->setIniCodec("UTF-8");
     QStringList listKeys;
     bool bParsed = nKind == NySettingsFiles::TextKind::Settings;
