@@ -5,7 +5,9 @@
 #   ./dev.sh build | deps | ts       build only | install packages only | refresh .ts files
 #   ./dev.sh fuzz [seconds] [target] run the libFuzzer targets (default 600 s each, all targets)
 #                                    after replaying each one's kept inputs
-#   ./dev.sh bench [runs]            release build (build-bench), side-by-side table against plain libVLC, cvlc, mpv
+#   ./dev.sh fuzz-ci [seconds]       CI's step: every target replays its kept inputs, then fuzzes
+#                                    60 s with a fixed seed, all at once; fails on any finding
+#   ./dev.sh bench [--rounds N]      release build (build-bench), side-by-side table against plain libVLC, cvlc, mpv
 #   ./dev.sh format-check            every source against .clang-format
 #   ./dev.sh screenshots             the README's pictures, made under Xvfb into docs/screenshots
 #   ./dev.sh package                 a Debian package (.deb) of the installed tree, in build/
@@ -25,11 +27,10 @@ PACKAGES=(
     desktop-file-utils appstream dpkg-dev file playerctl
 )
 
-# Only for ./dev.sh bench: the players it compares with.
-BENCH_PACKAGES=(mpv vlc-bin libxtst-dev)
-
 # Only for ./dev.sh fuzz.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# Only for ./dev.sh bench: the players it compares with.
+BENCH_PACKAGES=(mpv vlc-bin libxtst-dev)
 # libFuzzer targets and the program that writes each one's seed inputs.
 declare -A FUZZ_SEEDS=(
     [fuzz_ferrule]="Companions/Ferrule/fuzz/make_seeds.py"
@@ -101,12 +102,18 @@ run_tests() {
         dbus-run-session -- ctest --output-on-failure -j "$JOBS" "$@"
 }
 
+FUZZ_BUILD="${RH_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+
+fuzz_configure() {
+    if [ ! -f "$FUZZ_BUILD/CMakeCache.txt" ]; then
+        CC=clang CXX=clang++ cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRH_FUZZ=ON
+    fi
+}
+
 fuzz() {
     local seconds="${1:-600}" only="${2:-}"
-    local fbuild="${RH_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
-    if [ ! -f "$fbuild/CMakeCache.txt" ]; then
-        CC=clang CXX=clang++ cmake -S "$ROOT" -B "$fbuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRH_FUZZ=ON
-    fi
+    local fbuild="$FUZZ_BUILD"
+    fuzz_configure
     local target
     for target in "${!FUZZ_SEEDS[@]}"; do
         [ -n "$only" ] && [ "$only" != "$target" ] && continue
@@ -143,6 +150,87 @@ bench() {
     fi
     cmake --build "$bbuild" --parallel "$JOBS"
     python3 "$ROOT/bench/side_by_side.py" --build "$bbuild" "$@"
+}
+
+# CI's fuzz step, the same on every run: the targets are built, each replays
+# its kept inputs and then fuzzes a scratch copy of its seed corpus with one
+# fixed seed (RH_FUZZ_SEED), so the same binary meets the same inputs; all
+# targets run at once. The source tree is not written. On a finding the
+# scratch folder stays and the input's path is printed.
+fuzz_ci() {
+    local seconds="${1:-60}" seed="${RH_FUZZ_SEED:-1}"
+    fuzz_configure
+    cmake --build "$FUZZ_BUILD" --parallel "$JOBS" --target "${!FUZZ_SEEDS[@]}"
+    local scratch target
+    scratch="$(mktemp -d "${TMPDIR:-/tmp}/reelhall-fuzz-ci.XXXXXX")"
+    log "fuzzing ${#FUZZ_SEEDS[@]} targets for $seconds s each, seed $seed, in $scratch"
+    local -A pids=()
+    for target in "${!FUZZ_SEEDS[@]}"; do
+        fuzz_ci_target "$target" "$seconds" "$seed" "$scratch/$target" &
+        pids[$target]=$!
+    done
+    local failed=() rc
+    for target in $(printf '%s\n' "${!FUZZ_SEEDS[@]}" | sort); do
+        rc=0
+        wait "${pids[$target]}" || rc=$?
+        local dir="$scratch/$target" runs cov input
+        runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/fuzz.log" 2>/dev/null || true)"
+        cov="$(grep -o 'cov: [0-9]*' "$dir/fuzz.log" 2>/dev/null | tail -n 1 || true)"
+        if [ "$rc" -eq 0 ]; then
+            log "$target: clean, ${runs:-?} runs, ${cov:-cov: ?}"
+            continue
+        fi
+        failed+=("$target")
+        log "$target FAILED: $(cat "$dir/stage" 2>/dev/null || echo "exit $rc")"
+        tail -n 30 "$dir/$(cat "$dir/logname" 2>/dev/null || echo fuzz.log)" >&2 || true
+        for input in "$dir"/findings/*; do
+            [ -f "$input" ] && log "$target: input at $input (replay: $FUZZ_BUILD/bin/$target $input)"
+        done
+    done
+    if [ ${#failed[@]} -gt 0 ]; then
+        log "fuzzing found faults in: ${failed[*]} (kept in $scratch)"
+        return 1
+    fi
+    rm -rf "$scratch"
+}
+
+# One target of fuzz_ci in its own folder: seeds, kept inputs, the run.
+# The corpus folder bears the target's name, as a seed program shared by
+# two targets tells them apart by it.
+fuzz_ci_target() {
+    local target="$1" seconds="$2" seed="$3" dir="$4"
+    local src="$ROOT/$(dirname "${FUZZ_SEEDS[$target]}")"
+    local bin="$FUZZ_BUILD/bin/$target" corpus="$dir/corpus/$target"
+    mkdir -p "$corpus" "$dir/findings"
+    if [ -f "$src/lsan.supp" ]; then
+        export LSAN_OPTIONS="suppressions=$src/lsan.supp:print_suppressions=0"
+    else
+        unset LSAN_OPTIONS
+    fi
+    python3 "$ROOT/${FUZZ_SEEDS[$target]}" "$corpus" >"$dir/seeds.log" 2>&1 || {
+        echo "seed program failed" >"$dir/stage"; echo seeds.log >"$dir/logname"; return 1
+    }
+    local kept="$src/regressions/$target" rc=0
+    if [ -d "$kept" ] && [ -n "$(ls -A "$kept")" ]; then
+        (cd "$dir/findings" && "$bin" -runs=1 "$kept"/*) >"$dir/replay.log" 2>&1 || rc=$?
+        if [ "$rc" -ne 0 ]; then
+            echo "a kept input fails again: $(grep '^Running: ' "$dir/replay.log" | tail -n 1 | cut -c 10-)" \
+                >"$dir/stage"
+            echo replay.log >"$dir/logname"
+            return 1
+        fi
+    fi
+    # The outer limit only stops a target that does not end by itself.
+    (cd "$dir/findings" && timeout -k 10 $((seconds + 120)) "$bin" -seed="$seed" -max_total_time="$seconds" \
+        -max_len=65536 -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/findings/" \
+        "$corpus") >"$dir/fuzz.log" 2>&1 || rc=$?
+    echo fuzz.log >"$dir/logname"
+    case "$rc" in
+        0) return 0 ;;
+        124 | 137) echo "did not end within $((seconds + 120)) s" >"$dir/stage" ;;
+        *) echo "a crash, leak or timeout (exit $rc)" >"$dir/stage" ;;
+    esac
+    return 1
 }
 
 # The .deb of the installed tree; dpkg-shlibdeps names the libraries it needs.
@@ -183,9 +271,10 @@ case "$cmd" in
     deps)  deps ;;
     ts)    deps; update_ts ;;
     fuzz)  deps "${FUZZ_PACKAGES[@]}"; fuzz "$@" ;;
+    fuzz-ci) deps "${FUZZ_PACKAGES[@]}"; fuzz_ci "$@" ;;
     bench) deps "${BENCH_PACKAGES[@]}"; bench "$@" ;;
     format-check) deps; format_check ;;
     package) deps; build; package ;;
     screenshots) deps; build; python3 "$ROOT/docs/screenshots.py" "$BUILD" "$ROOT/docs/screenshots" ;;
-    *)     sed -n '2,11p' "$0"; exit 2 ;;
+    *)     sed -n '2,13p' "$0"; exit 2 ;;
 esac

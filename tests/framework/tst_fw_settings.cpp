@@ -188,6 +188,17 @@ private slots:
         QTest::newRow("random bytes") << baRandom << "no settings file";
         QTest::newRow("text without keys")
             << QByteArray("FileCaching=77\nthis is a letter, not settings\n") << "malformed";
+        // Qt reserves room for the list by its count: more memory than there is.
+        QTest::newRow("binary value claiming a huge list")
+            << QByteArray("[General]\nFileCaching=77\nItems=@Variant(\\0\\0\\0\\v\\x7f\\xff\\xff\\xff)\n")
+            << "malformed";
+        // Qt reads nested lists by recursion and frees them so: 100000 levels
+        // (1.7 MB, "@" spelt as an escape) overflow the stack.
+        QByteArray baNested("[General]\nFileCaching=77\nNested=\\x40Variant(");
+        for (int i = 0; i < 100000; ++i)
+            baNested += "\\0\\0\\0\\t\\0\\0\\0\\x1"; // a list of one element
+        baNested += "\\0\\0\\0\\x2\\0\\0\\0\\x7)\n"; // the int 7
+        QTest::newRow("binary value nested 100000 deep") << baNested << "malformed";
     }
 
     void damagedFileGivesDefaults()
@@ -234,6 +245,12 @@ private slots:
         QTest::newRow("blank in a key") << QByteArray("[Product]\nmy brand=Other\n") << false;
         QTest::newRow("stray quote") << QByteArray("[Product]\nbrand=\"Other\n") << false;
         QTest::newRow("open section") << QByteArray("[Product\nbrand=Other\n") << false;
+        // Lines as QSettings reads them: a lone "\r" ends one, a no-break space is no blank.
+        QTest::newRow("CRLF line ends") << QByteArray("[Product]\r\nbrand=Other\r\n") << true;
+        QTest::newRow("line behind a lone carriage return")
+            << QByteArray("[Product]\nbrand=Other\r=x\n") << false;
+        QTest::newRow("no-break space before a section")
+            << QByteArray("[A]\nx=1\n\xC2\xA0[Product]\nbrand=Other\n") << false;
     }
 
     void oneRuleForEveryIniFile()
@@ -264,6 +281,193 @@ private slots:
         QVERIFY(pSettings->reload(strCopy));
         QCOMPARE(pSettings->applicationParam(QStringLiteral("WindowPos/Main")).toByteArray(),
                  QByteArray("\0\x01\xff\n@", 5));
+    }
+
+    // Earlier versions wrote through a plain QSettings: such a file loads
+    // and reads the same.
+    void filesOfEarlierVersionsLoad()
+    {
+        const QVariantMap mapWritten{
+            {QStringLiteral("Language"), QStringLiteral("de")},
+            {QStringLiteral("General/Language"), QStringLiteral("fr")},
+            {QStringLiteral("Edit/LastVideoFilePath"), QStringLiteral("/home/ü/a\nb \"c\";=d\U0001F600.mkv")},
+            {QStringLiteral("Odd keys/a b;c=d\\e\u4E2D"), 7},
+            {QStringLiteral("PlayList/Items"),
+             QStringList{QStringLiteral("/a, b.mkv"), QStringLiteral("@c")}},
+            {QStringLiteral("WindowPos/Main"), QByteArray("\0\x01\xff\n@", 5)},
+            {QStringLiteral("Continue/Points"), QVariantMap{{QStringLiteral("/x/y z.mp4"), 4.5f}}},
+            {QStringLiteral("gamma"), 1.25f}};
+        const QString strPath = m_dir.path() + QStringLiteral("/earlier.ini");
+        {
+            QSettings earlier(strPath, QSettings::IniFormat);
+            for (auto it = mapWritten.cbegin(); it != mapWritten.cend(); ++it)
+                earlier.setValue(it.key(), it.value());
+        }
+        NySettings* pSettings = NySettings::instance();
+        QVERIFY(pSettings->reload(strPath));
+        for (auto it = mapWritten.cbegin(); it != mapWritten.cend(); ++it)
+            QCOMPARE(pSettings->applicationParam(it.key(), it.value()), it.value());
+    }
+
+    // A value written after a hostile file was read survives the next start:
+    // what the store writes, its own check takes, and keys and values come
+    // back as they were. An accepted file keeps its own value (fileKey).
+    void hostileShapesSurviveAReload_data()
+    {
+        QTest::addColumn<QByteArray>("baFile");
+        QTest::addColumn<bool>("bAccepted");
+        QTest::addColumn<QString>("fileKey");
+        QTest::addColumn<QVariant>("fileValue");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("fallback");
+
+        const QString strText = QStringLiteral("after a hostile file");
+        const QVariant vNone;
+        // Qt ends a line at a lone "\r" too: "=@@Size(1 2)" is a key of no name.
+        QTest::newRow("line behind a carriage return")
+            << QByteArray("[General]\nLanguage=@Byte*rray(\\0\\x1)\nSkin=a, b, c\nAutoRun=maybe\n[Update]\n"
+                          "Mode=@aVriant(\\0\\0unguage=@ByteArriant(\\0\\0\\0\\x7g\\0\\0\\0\\x6QPoinw]ometr\r"
+                          "=@@Size(1 2)\n")
+            << false << QString() << vNone << "Fuzz/Value" << QVariant(strText) << QVariant(QString());
+        QTest::newRow("key of an escaped slash")
+            << QByteArray("[General]\n%2F=1\nok=2\n") << false << QString() << vNone << "Fuzz/Value"
+            << QVariant(strText) << QVariant(QString());
+        QTest::newRow("key ending in an escaped slash")
+            << QByteArray("[General]\nk%2F=1\n") << false << QString() << vNone << "Fuzz/Value"
+            << QVariant(strText) << QVariant(QString());
+        QTest::newRow("section of an escaped slash")
+            << QByteArray("[a%2F]\nk=1\n") << false << QString() << vNone << "Fuzz/Value" << QVariant(strText)
+            << QVariant(QString());
+        QTest::newRow("comment line ending in a backslash")
+            << QByteArray("[S]\n;c\\\n=1\n") << false << QString() << vNone << "Fuzz/Value"
+            << QVariant(strText) << QVariant(QString());
+        QTest::newRow("comment after a value, ending in a backslash")
+            << QByteArray("[S]\nk=v;c\\\n=1\n") << false << QString() << vNone << "Fuzz/Value"
+            << QVariant(strText) << QVariant(QString());
+        QTest::newRow("escaped backslash before the line end")
+            << QByteArray("[S]\nk=v\\\\\n=1\n") << false << QString() << vNone << "Fuzz/Value"
+            << QVariant(strText) << QVariant(QString());
+        // A byte order mark made Qt write raw UTF-8 (and DEL) and read it back as Latin-1.
+        QTest::newRow("byte order mark, DEL in a value")
+            << QByteArray("\xEF\xBB\xBF[S]\nk=a\\x7f\n") << true << "S/k" << QVariant(QStringLiteral("a\x7f"))
+            << "Fuzz/Value" << QVariant(strText) << QVariant(QString());
+        QTest::newRow("byte order mark, text outside the BMP")
+            << QByteArray("\xEF\xBB\xBF[S]\nk=\xC3\xBC\n") << true << "S/k" << QVariant(QStringLiteral("ü"))
+            << "Fuzz/Value" << QVariant(QStringLiteral("ü \U0001F600 \u00A0")) << QVariant(QString());
+        QTest::newRow("UTF-8 without a byte order mark")
+            << QByteArray("[S]\nk=Gr\xC3\xBC\xC3\x9F\xF0\x9F\x98\x80\n") << true << "S/k"
+            << QVariant(QStringLiteral("Grüß\U0001F600")) << "S/k2" << QVariant(QStringLiteral("\u4E2D"))
+            << QVariant(QString());
+        QTest::newRow("CRLF line ends and a continued value")
+            << QByteArray("[S]\r\nk=a\\\r\n b\r\n") << true << "S/k" << QVariant(QStringLiteral("a b"))
+            << "S/x" << QVariant(1) << QVariant(0);
+
+        // Odd keys and values written through the store.
+        QString strControls;
+        for (ushort u = 1; u < 0x20; ++u)
+            strControls += QChar(u);
+        strControls += QStringLiteral(" \"\\ ;,=# \x7f\u0085 ");
+        QString strLong;
+        for (int i = 0; i < 65536; ++i)
+            strLong += QChar(ushort(0x20 + (i * 7919) % 0x3000));
+        QByteArray baAllBytes;
+        for (int i = 0; i < 256; ++i)
+            baAllBytes += char(i);
+        const QByteArray baPlain("[General]\nAutoRun=true\n");
+        const auto api = [&](const char* pszTag, const QString& strKey, const QVariant& vValue,
+                             const QVariant& vFallback) {
+            QTest::newRow(pszTag) << baPlain << true << "AutoRun" << QVariant(QStringLiteral("true"))
+                                  << strKey << vValue << vFallback;
+        };
+        api("key with blanks and separators", QStringLiteral("Odd keys/a b;c=d\"e,f#g[h]"), QVariant(1),
+            QVariant(0));
+        api("key outside ASCII", QStringLiteral("Ünï/ß\U0001F600"), QVariant(QStringLiteral("v")),
+            QVariant(QString()));
+        api("key with a backslash and percent", QStringLiteral("a\\b%41/c%"), QVariant(2), QVariant(0));
+        api("key in a section named General", QStringLiteral("General/Language"),
+            QVariant(QStringLiteral("de")), QVariant(QString()));
+        // QSettings writes the section "general" in any case as "[%General]".
+        api("key in a section general in lower case", QStringLiteral("general/x"), QVariant(4), QVariant(0));
+        api("key with empty parts", QStringLiteral("/a//b/"), QVariant(5), QVariant(0));
+        api("deep key", QStringLiteral("a/b/c/d"), QVariant(3), QVariant(0));
+        api("value of every control character", QStringLiteral("Edit/Controls"), QVariant(strControls),
+            QVariant(QString()));
+        api("value with NUL and a lone surrogate", QStringLiteral("Edit/Odd"),
+            QVariant(QString(QChar(0)) + QChar(0xD800) + QStringLiteral("0a") + QChar(0xDFFF)),
+            QVariant(QString()));
+        api("value like a typed value", QStringLiteral("Edit/Typed"),
+            QVariant(QStringLiteral("@Variant(\\0)")), QVariant(QString()));
+        api("value like an escaped at", QStringLiteral("Edit/At"), QVariant(QStringLiteral("@@Invalid()")),
+            QVariant(QString()));
+        api("value ending in a backslash", QStringLiteral("Edit/Dir"), QVariant(QStringLiteral("C:\\dir\\")),
+            QVariant(QString()));
+        api("value of 64 KiB", QStringLiteral("Edit/Long"), QVariant(strLong), QVariant(QString()));
+        api("list with empty, separators and quotes", QStringLiteral("PlayList/Items"),
+            QVariant(QStringList{QString(), QStringLiteral("a, b"), QStringLiteral("\"q\""),
+                                 QStringLiteral("@x"), QStringLiteral(" lead")}),
+            QVariant(QStringList()));
+        // Qt writes an empty list as "@Invalid()", a list of one as its string.
+        api("empty list", QStringLiteral("PlayList/Discs"), QVariant(QStringList()),
+            QVariant(QStringList{QStringLiteral("default")}));
+        api("list of one empty string", QStringLiteral("PlayList/One"), QVariant(QStringList{QString()}),
+            QVariant(QStringList{QStringLiteral("default")}));
+        api("every byte value", QStringLiteral("WindowPos/Main"), QVariant(baAllBytes),
+            QVariant(QByteArray()));
+        api("large negative number", QStringLiteral("Play/Offset"), QVariant(qlonglong(-1099511627776)),
+            QVariant(qlonglong(0)));
+    }
+
+    void hostileShapesSurviveAReload()
+    {
+        QFETCH(QByteArray, baFile);
+        QFETCH(bool, bAccepted);
+        QFETCH(QString, fileKey);
+        QFETCH(QVariant, fileValue);
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, fallback);
+        const QString strPath =
+            m_dir.path() +
+            QStringLiteral("/hostile_%1.ini")
+                .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_'));
+        writeFile(strPath, baFile);
+        NySettings* pSettings = NySettings::instance();
+        QCOMPARE(pSettings->reload(strPath), bAccepted);
+        QCOMPARE(QFile::exists(strPath + QStringLiteral(".broken.1")), !bAccepted);
+
+        pSettings->setApplicationParam(key, value);
+        const QString strCopy = reopenFromDisk();
+        QVERIFY(!strCopy.isEmpty());
+        QVERIFY2(!QFile::exists(strCopy + QStringLiteral(".broken.1")), "the store refused its own file");
+        QCOMPARE(pSettings->applicationParam(key, fallback), value);
+        if (!fileKey.isEmpty())
+            QCOMPARE(pSettings->applicationParam(fileKey, QString()).toString(), fileValue.toString());
+
+        // Written again from what was read, the file stays the same.
+        QFile first(strCopy);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        const QByteArray baFirst = first.readAll();
+        pSettings->setApplicationParam(key, value);
+        pSettings->sync();
+        QFile second(strCopy);
+        QVERIFY(second.open(QIODevice::ReadOnly));
+        QCOMPARE(second.readAll(), baFirst);
+    }
+
+    // A key of nothing names no setting; writing it leaves the file sound.
+    void emptyKeyIsNoSetting()
+    {
+        NySettings* pSettings = NySettings::instance();
+        for (const QString& strKey : {QString(), QStringLiteral("/"), QStringLiteral("//")})
+            pSettings->setApplicationParam(strKey, 5);
+        pSettings->setApplicationParam(QStringLiteral("After/Empty"), 6);
+        const QString strCopy = reopenFromDisk();
+        QVERIFY(!strCopy.isEmpty());
+        QVERIFY(!QFile::exists(strCopy + QStringLiteral(".broken.1")));
+        QCOMPARE(pSettings->applicationParam(QStringLiteral("After/Empty"), 0).toInt(), 6);
+        QCOMPARE(pSettings->applicationParam(QString(), 0).toInt(), 0);
+        QCOMPARE(pSettings->applicationParam(QStringLiteral("/After//Empty/"), 0).toInt(), 6);
     }
 
     void storeIsPrivate()

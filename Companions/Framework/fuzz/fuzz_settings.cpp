@@ -1,7 +1,8 @@
 // libFuzzer target for the settings store on a hostile INI file: the input
 // is the file. Whatever it holds, every accessor answers in the type of its
 // default, a damaged file is set aside, and a value written afterwards reads
-// back unchanged, also after the file was read again.
+// back unchanged, also after the file was read again from disk; the store
+// takes the file it wrote, and writes it again the same.
 #include "NySettings.h"
 
 #include <QByteArray>
@@ -20,7 +21,7 @@
 namespace {
 
 QString g_strFolder;
-QString g_strIni;
+int g_nRun = 0;
 
 // Keys as the player reads them, and a few shapes QSettings treats apart.
 const char* const g_listKeys[] = {"Language",
@@ -52,6 +53,14 @@ QList<QVariant> defaults()
             QVariant(QSize(1, 1))};
 }
 
+QByteArray contentOf(const QString& strPath)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    return file.readAll();
+}
+
 void clearFolder()
 {
     QDir dir(g_strFolder);
@@ -61,6 +70,14 @@ void clearFolder()
 }
 
 } // namespace
+
+// Qt reads a binary value of a list by reserving room for the count it
+// claims; a huge one fails as a null allocation, which Qt turns into the
+// std::bad_alloc that the store takes as a damaged file, as in the player.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
@@ -75,22 +92,25 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     static QCoreApplication app(*pArgc, *pArgv);
     g_strFolder = QString::fromLocal8Bit(baRoot) + QStringLiteral("/ini");
     QDir().mkpath(g_strFolder);
-    g_strIni = g_strFolder + QStringLiteral("/Reelhall.ini");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     clearFolder();
+    // A new name each run: QSettings keeps a file it read in memory while
+    // its size and time stamp stay the same.
+    ++g_nRun;
+    const QString strIni = g_strFolder + QStringLiteral("/Reelhall%1.ini").arg(g_nRun);
     {
-        QFile file(g_strIni);
+        QFile file(strIni);
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(reinterpret_cast<const char*>(pData), qint64(nSize)) != qint64(nSize))
             std::abort();
     }
     NySettings* pSettings = NySettings::instance();
-    const bool bRead = pSettings->reload(g_strIni);
-    if (!bRead && !QFile::exists(g_strIni + QStringLiteral(".broken.1")))
+    const bool bRead = pSettings->reload(strIni);
+    if (!bRead && !QFile::exists(strIni + QStringLiteral(".broken.1")))
         __builtin_trap(); // a refused file is kept for the user
 
     const QList<QVariant> listDefaults = defaults();
@@ -117,8 +137,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (pSettings->applicationParam(QStringLiteral("Fuzz/Value"), QString()).toString() != strValue)
         __builtin_trap();
     pSettings->sync();
-    pSettings->reload(g_strIni);
+    const QString strCopy = g_strFolder + QStringLiteral("/copy%1.ini").arg(g_nRun);
+    if (!QFile::copy(strIni, strCopy))
+        std::abort();
+    const QByteArray baWritten = contentOf(strCopy);
+    if (!pSettings->reload(strCopy))
+        __builtin_trap(); // the store refused its own file
     if (pSettings->applicationParam(QStringLiteral("Fuzz/Value"), QString()).toString() != strValue)
         __builtin_trap();
+    pSettings->setApplicationParam(QStringLiteral("Fuzz/Value"), strValue);
+    if (contentOf(strCopy) != baWritten)
+        __builtin_trap(); // a key or value changed on the way through the file
     return 0;
 }

@@ -31,7 +31,9 @@ int removeStaleTemporaries(const QString& strFile, int nMinAgeSeconds = 0);
 // all; it is malformed at the first line (in pnBadLine, 1-based) that is
 // neither blank, a comment (";", "#"), a continuation, a "[section]" nor,
 // inside a section, "key=value" with a key of letters, digits and "_-.%/\"
-// and quotes that pair up.
+// and quotes that pair up. Lines are those QSettings reads (a lone "\r" ends
+// one, an unquoted ";" starts a comment), and a binary value of more than
+// 64 KiB (which Qt would read by a recursion too deep) is malformed too.
 enum class TextKind
 {
     Settings,

@@ -13,6 +13,10 @@
 #include <QMutexLocker>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextCodec>
+
+#include <algorithm>
+#include <new>
 
 namespace {
 
@@ -41,6 +45,18 @@ QVariant asTypeOf(const QVariant& vStored, const QVariant& vDefault)
 {
     if (!vDefault.isValid() || vStored.userType() == vDefault.userType())
         return vStored;
+    // QSettings writes an empty list as "@Invalid()" and a list of one
+    // string as that string.
+    const int nDefaultType = vDefault.userType();
+    if (nDefaultType == QMetaType::QStringList || nDefaultType == QMetaType::QVariantList) {
+        if (!vStored.isValid())
+            return QVariant(nDefaultType, nullptr);
+        if (vStored.userType() == QMetaType::QString) {
+            QVariant vList(QStringList{vStored.toString()});
+            vList.convert(nDefaultType);
+            return vList;
+        }
+    }
     if (vStored.userType() == QMetaType::QString && vStored.toString().isEmpty() &&
         vDefault.userType() != QMetaType::QString)
         return vDefault;
@@ -68,6 +84,29 @@ bool clearLockPath(const QString& strLock)
         }
     }
     return Platform::removeDeadLockFile(strLock);
+}
+
+// A key read from a file that no key of the store reaches ("a/", "/a",
+// "a//b": storeKey() drops empty parts). QSettings writes "a/" as a line of
+// no name, which no INI reader takes back.
+bool isUnreachableKey(const QString& strKey)
+{
+    return strKey.isEmpty() || strKey.startsWith(QLatin1Char('/')) || strKey.endsWith(QLatin1Char('/')) ||
+           strKey.contains(QLatin1String("//"));
+}
+
+// The key as QSettings stores it: without empty parts ("/a//b/" is "a/b"),
+// and a first part "general" in any case spelt "General", as QSettings
+// writes each such section as "[%General]", which reads back as "General".
+// Empty for a key of nothing (only slashes), which names no setting.
+QString storeKey(const QString& strKey)
+{
+    if (!isUnreachableKey(strKey) && !strKey.startsWith(QLatin1String("general/"), Qt::CaseInsensitive))
+        return strKey;
+    QStringList listParts = strKey.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (listParts.size() > 1 && listParts.first().compare(QLatin1String("general"), Qt::CaseInsensitive) == 0)
+        listParts.first() = QStringLiteral("General");
+    return listParts.join(QLatin1Char('/'));
 }
 
 } // namespace
@@ -124,6 +163,26 @@ bool NySettings::reload(const QString& strIniPath)
     m_pStore = new QSettings(strPath, QSettings::IniFormat);
     if (m_pStore->status() == QSettings::FormatError && nKind == NySettingsFiles::TextKind::Settings)
         nKind = NySettingsFiles::TextKind::Malformed;
+    // Every section of a file the check took is parsed here (QSettings
+    // parses each when first asked), as the UTF-8 text the check took it
+    // for; writes go without a codec, every character outside ASCII escaped,
+    // as from a file without a byte order mark. After one, Qt would write
+    // raw UTF-8, read back as Latin-1, and split characters outside the BMP.
+    m_pStore->setIniCodec("UTF-8");
+    QStringList listKeys;
+    bool bParsed = nKind == NySettingsFiles::TextKind::Settings;
+    try {
+        if (bParsed)
+            listKeys = m_pStore->allKeys();
+    } catch (const std::bad_alloc&) {
+        // Qt reads a binary value ("@Variant(...)") of a list by reserving
+        // room for the count the value claims, and fails to when it is huge.
+        bParsed = false;
+    }
+    m_pStore->setIniCodec(static_cast<QTextCodec*>(nullptr));
+    if (nKind == NySettingsFiles::TextKind::Settings &&
+        (!bParsed || std::any_of(listKeys.cbegin(), listKeys.cend(), isUnreachableKey)))
+        nKind = NySettingsFiles::TextKind::Malformed;
     if (nKind != NySettingsFiles::TextKind::Settings) {
         // Keep the damaged file for the user and start from the defaults.
         delete m_pStore;
@@ -173,8 +232,11 @@ void NySettings::logWriteFailure(const QString& strPath)
     emit writeFailed(strPath);
 }
 
-QVariant NySettings::applicationParam(const QString& strKey, const QVariant& vDefault) const
+QVariant NySettings::applicationParam(const QString& strAnyKey, const QVariant& vDefault) const
 {
+    const QString strKey = storeKey(strAnyKey);
+    if (strKey.isEmpty())
+        return vDefault;
     QMutexLocker lock(&m_mutex);
     const auto itPending = m_mapPending.constFind(strKey);
     if (itPending != m_mapPending.constEnd())
@@ -184,8 +246,13 @@ QVariant NySettings::applicationParam(const QString& strKey, const QVariant& vDe
     return asTypeOf(m_pStore->value(strKey), vDefault);
 }
 
-void NySettings::setApplicationParam(const QString& strKey, const QVariant& vValue)
+void NySettings::setApplicationParam(const QString& strAnyKey, const QVariant& vValue)
 {
+    const QString strKey = storeKey(strAnyKey);
+    if (strKey.isEmpty()) {
+        frameworkLog(QStringLiteral("settings: a value without a key is not stored"));
+        return;
+    }
     QMutexLocker lock(&m_mutex);
     if (m_nBatchDepth > 0) {
         m_mapPending.insert(strKey, vValue);

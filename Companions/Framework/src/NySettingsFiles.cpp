@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QTextCodec>
+#include <QVector>
 
 #include <unistd.h>
 
@@ -95,6 +96,136 @@ bool quotesPairUp(const QString& strValue)
     return nQuotes % 2 == 0;
 }
 
+// Qt reads a binary value ("@Variant(...)", "@DateTime(...)") of nested
+// lists by recursion, some 250 bytes of stack for each level, a level 8
+// bytes of the value, and frees it so too: a value of a few hundred KiB
+// overflows a thread's stack. The player stores no binary value near this.
+constexpr int kMaxBinaryLine = 64 * 1024;
+
+int digitValue(QChar c, int nBase)
+{
+    const ushort u = c.unicode();
+    int nDigit = nBase;
+    if (u >= '0' && u <= '9')
+        nDigit = u - '0';
+    else if (u >= 'a' && u <= 'f')
+        nDigit = u - 'a' + 10;
+    else if (u >= 'A' && u <= 'F')
+        nDigit = u - 'A' + 10;
+    return nDigit < nBase ? nDigit : -1;
+}
+
+// A value's characters as QSettings unescapes them ("\x40" is "@"),
+// quotes and commas left in: enough to tell whether it holds a binary value.
+QString unescapedValue(const QString& strValue)
+{
+    static const char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                       {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
+                                       {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+    QString strOut;
+    strOut.reserve(strValue.size());
+    const int nSize = strValue.size();
+    for (int i = 0; i < nSize; ++i) {
+        const QChar c = strValue.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == nSize) {
+            strOut += c;
+            continue;
+        }
+        const ushort uEscape = strValue.at(++i).unicode();
+        bool bMapped = false;
+        for (const auto& escape : kEscapes) {
+            if (uEscape == ushort(escape[0])) {
+                strOut += QLatin1Char(escape[1]);
+                bMapped = true;
+            }
+        }
+        const bool bHex = uEscape == 'x';
+        if (bMapped || (!bHex && (uEscape < '0' || uEscape > '7')))
+            continue; // Qt drops any other escaped character
+        const int nBase = bHex ? 16 : 8;
+        quint32 uCode = bHex ? 0 : quint32(uEscape - '0');
+        bool bDigits = !bHex;
+        for (int nDigit = 0; i + 1 < nSize && (nDigit = digitValue(strValue.at(i + 1), nBase)) >= 0; ++i) {
+            uCode = uCode * quint32(nBase) + quint32(nDigit);
+            bDigits = true;
+        }
+        if (bDigits)
+            strOut += QChar(ushort(uCode & 0xffff));
+    }
+    return strOut;
+}
+
+// Without the blanks and tabs at either end, the only spaces QSettings
+// skips around names.
+QString withoutBlanks(const QString& strText)
+{
+    int nFrom = 0;
+    int nTo = strText.size();
+    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (nFrom < nTo && isBlank(strText.at(nFrom)))
+        ++nFrom;
+    while (nTo > nFrom && isBlank(strText.at(nTo - 1)))
+        --nTo;
+    return strText.mid(nFrom, nTo - nFrom);
+}
+
+struct IniLine
+{
+    QString strText;
+    int nNumber; // 1-based, as an editor counts lines
+};
+
+// The lines as QSettings reads them, comments left out. A line ends at "\n"
+// or "\r" (also inside quotes: the quotes of such a line do not pair up); a
+// backslash takes the character after it, so an escaped line end continues
+// the line ("\r\n" and "\n\r" count as one); an unquoted ";" starts a
+// comment that ends with the line, backslashes and all.
+QVector<IniLine> iniLines(const QString& strText)
+{
+    QVector<IniLine> listLines;
+    IniLine line{QString(), 1};
+    int nNumber = 1;
+    bool bQuoted = false;
+    const auto isLineEnd = [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); };
+    // Past a line end at i, "\r\n" and "\n\r" as one.
+    const auto pastLineEnd = [&](int i) {
+        if (i + 1 < strText.size() && isLineEnd(strText.at(i + 1)) && strText.at(i + 1) != strText.at(i))
+            ++i;
+        ++nNumber;
+        return i;
+    };
+    for (int i = 0; i < strText.size(); ++i) {
+        const QChar c = strText.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < strText.size()) {
+            line.strText += c;
+            line.strText += strText.at(++i);
+            if (isLineEnd(strText.at(i))) {
+                const int nEnd = pastLineEnd(i);
+                if (nEnd != i)
+                    line.strText += strText.at(nEnd);
+                i = nEnd;
+            }
+            continue;
+        }
+        if (c == QLatin1Char(';') && !bQuoted) {
+            while (i + 1 < strText.size() && !isLineEnd(strText.at(i + 1)))
+                ++i;
+            continue;
+        }
+        if (!isLineEnd(c)) {
+            bQuoted = bQuoted != (c == QLatin1Char('"'));
+            line.strText += c;
+            continue;
+        }
+        listLines.append(line);
+        i = pastLineEnd(i);
+        line = IniLine{QString(), nNumber};
+        bQuoted = false;
+    }
+    listLines.append(line);
+    return listLines;
+}
+
 } // namespace
 
 TextKind settingsTextKind(const QByteArray& baContent, int* pnBadLine)
@@ -115,29 +246,30 @@ TextKind settingsTextKind(const QByteArray& baContent, int* pnBadLine)
     if (state.invalidChars != 0 || state.remainingChars != 0)
         return TextKind::NotText;
 
-    bool bContinued = false;
     bool bInSection = false;
-    const QStringList listLines = strText.split(QLatin1Char('\n'));
-    for (int i = 0; i < listLines.size(); ++i) {
-        const QString strLine = listLines.at(i).trimmed();
-        const bool bWasContinued = bContinued;
-        bContinued = strLine.endsWith(QLatin1Char('\\'));
-        if (strLine.isEmpty() || bWasContinued || strLine.startsWith(QLatin1Char(';')) ||
-            strLine.startsWith(QLatin1Char('#')))
+    const QVector<IniLine> listLines = iniLines(strText);
+    for (const IniLine& line : listLines) {
+        const QString strLine = withoutBlanks(line.strText);
+        if (strLine.isEmpty() || strLine.startsWith(QLatin1Char('#')))
             continue;
         bool bGood = false;
         if (strLine.startsWith(QLatin1Char('['))) {
             bGood = strLine.endsWith(QLatin1Char(']')) &&
-                    isValidName(strLine.mid(1, strLine.size() - 2).trimmed(), false);
+                    isValidName(withoutBlanks(strLine.mid(1, strLine.size() - 2)), false);
             bInSection = bInSection || bGood;
         } else {
             const int nEq = strLine.indexOf(QLatin1Char('='));
-            bGood = bInSection && nEq > 0 && isValidName(strLine.left(nEq).trimmed(), true) &&
+            bGood = bInSection && nEq > 0 && isValidName(withoutBlanks(strLine.left(nEq)), true) &&
                     quotesPairUp(strLine.mid(nEq + 1));
+            if (bGood && strLine.size() > kMaxBinaryLine) {
+                const QString strValue = unescapedValue(strLine.mid(nEq + 1));
+                bGood = !strValue.contains(QLatin1String("@Variant(")) &&
+                        !strValue.contains(QLatin1String("@DateTime("));
+            }
         }
         if (!bGood) {
             if (pnBadLine)
-                *pnBadLine = i + 1;
+                *pnBadLine = line.nNumber;
             return TextKind::Malformed;
         }
     }

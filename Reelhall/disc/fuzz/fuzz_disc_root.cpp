@@ -99,8 +99,13 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     if (!::mkdtemp(strTemplate))
         std::abort();
     static QCoreApplication app(*pArgc, *pArgv);
-    // The searches must never climb out of the test's own private folder.
-    g_strBase = QString::fromLocal8Bit(strTemplate) + QStringLiteral("/tree");
+    // The searches must never climb out of the test's own folder, whatever
+    // the mode and the entries of the folders above it: the tree lives below
+    // a folder others may write, where every climb ends.
+    const QByteArray baFence = QByteArray(strTemplate) + "/shared";
+    if (::mkdir(baFence.constData(), 0700) != 0 || ::chmod(baFence.constData(), 01777) != 0)
+        std::abort();
+    g_strBase = QString::fromLocal8Bit(baFence) + QStringLiteral("/tree");
     ::mkdir(QFile::encodeName(g_strBase).constData(), 0700);
     return 0;
 }
