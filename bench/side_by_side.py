@@ -267,10 +267,11 @@ class Screen:
 
 
 def window_geometry(env, name):
-    """x, y, w, h of the first top-level window whose name is `name`."""
+    """x, y, w, h of the first top-level window whose name is `name`, or
+    ends with " – name" (the player names the medium it plays first)."""
     out = subprocess.run(["xwininfo", "-root", "-children"], env=env, capture_output=True, text=True).stdout
     for line in out.splitlines():
-        if '"%s"' % name in line and "x" in line:
+        if ('"%s"' % name in line or ' \u2013 %s"' % name in line) and "x" in line:
             geo = line.split()[-2]  # WxH+X+Y
             size, _, rest = geo.partition("+")
             w, h = size.split("x")
