@@ -578,6 +578,7 @@ class Bench:
         self.build = os.path.abspath(args.build)
         self.rounds = args.rounds
         self.only = set(args.players.split(",")) if args.players else None
+        self.keys = [k for k in args.media.split(",") if k in ("h264", "hevc", "576i", "bd")]
         self.before = os.path.abspath(args.before) if args.before else None
         self.partial = args.out + ".partial" if args.out else None
         self.figures = Figures()
@@ -742,7 +743,7 @@ class Bench:
             self.screen = Screen(self.build, self.env)
             progs = self.programs()
             for r in range(self.rounds):
-                for key in ("h264", "hevc", "576i", "bd"):
+                for key in self.keys:
                     for prog in progs:  # interleaved: every program in every round
                         log("round %d/%d, %s, %s" % (r + 1, self.rounds, key, prog.name))
                         try:
@@ -838,6 +839,7 @@ def main():
     ap.add_argument("--build", required=True)
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--players", default="", help="player,embedded,own,cvlc,mpv (default: all)")
+    ap.add_argument("--media", default="h264,hevc,576i,bd", help="which files, in this order (default: all)")
     ap.add_argument("--out", default="")
     ap.add_argument("--before", default="", help="bin folder of an earlier build, shown as 'this player, before'")
     args = ap.parse_args()
