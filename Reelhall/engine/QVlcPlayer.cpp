@@ -167,10 +167,7 @@ QVlcPlayer::QVlcPlayer(QObject* pParent) : QObject(pParent), m_pRangeProbe(new S
 
 QVlcPlayer::~QVlcPlayer()
 {
-    if (m_nPollTimer) {
-        killTimer(m_nPollTimer);
-        m_nPollTimer = 0;
-    }
+    stopPoll();
     stopSoundWatch();
     clearTracks();
     clearTitles();

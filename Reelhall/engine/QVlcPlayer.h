@@ -230,8 +230,15 @@ private:
     bool learnStreams();
     void watchFirstPicture();
     void onPictureDrawn(quint32 nGeneration);
+    void startPoll();
+    void stopPoll();
     // While paused the poll rests; a move of the position wakes it until it settles.
     void followPausedMove();
+    // A seek, chapter or title change: the title's end waits for a position
+    // of the new place, and a paused engine follows the move.
+    void noteJump();
+    // A pause request about to go to libVLC is ours, unless it is paused already.
+    void notePauseAsked();
     // Pauses, noting that the pause is ours.
     void askPause();
     void attachEvents(bool bAttach);

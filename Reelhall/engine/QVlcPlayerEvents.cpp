@@ -415,10 +415,8 @@ void QVlcPlayer::poll()
         return;
     }
     // Paused, the position has settled after a seek: nothing changes now.
-    if (m_state == PlayerState::Paused && !bMoved && m_nPollTimer) {
-        killTimer(m_nPollTimer);
-        m_nPollTimer = 0;
-    }
+    if (m_state == PlayerState::Paused && !bMoved)
+        stopPoll();
 }
 
 bool QVlcPlayer::takeStart()
@@ -448,10 +446,29 @@ bool QVlcPlayer::takeStart()
     return true;
 }
 
+void QVlcPlayer::startPoll()
+{
+    if (!m_nPollTimer)
+        m_nPollTimer = startTimer(200, Qt::CoarseTimer);
+}
+
+void QVlcPlayer::stopPoll()
+{
+    if (m_nPollTimer)
+        killTimer(m_nPollTimer);
+    m_nPollTimer = 0;
+}
+
 void QVlcPlayer::followPausedMove()
 {
-    if (m_state == PlayerState::Paused && !m_nPollTimer)
-        m_nPollTimer = startTimer(200, Qt::CoarseTimer);
+    if (m_state == PlayerState::Paused)
+        startPoll();
+}
+
+void QVlcPlayer::noteJump()
+{
+    m_bTitleEndArmed = false;
+    followPausedMove();
 }
 
 void QVlcPlayer::setState(int nState)
@@ -472,16 +489,10 @@ void QVlcPlayer::onStateChanged(int nState)
     // settled (a seek or a title's end just before the pause still lands),
     // until the engine plays again; an end or an error while paused is still
     // taken by its event.
-    if (state == PlayerState::Idle) {
-        if (m_nPollTimer) {
-            killTimer(m_nPollTimer);
-            m_nPollTimer = 0;
-        }
-    } else if (state == PlayerState::Paused) {
-        followPausedMove();
-    } else if (!m_nPollTimer) {
-        m_nPollTimer = startTimer(200, Qt::CoarseTimer);
-    }
+    if (state == PlayerState::Idle)
+        stopPoll();
+    else
+        startPoll();
 }
 
 bool QVlcPlayer::isActive() const
@@ -507,15 +518,19 @@ void QVlcPlayer::pause()
 {
     if (!m_pMediaPlayer || !libvlc_media_player_can_pause(m_pMediaPlayer))
         return;
+    notePauseAsked();
+    libvlc_media_player_pause(m_pMediaPlayer);
+}
+
+void QVlcPlayer::notePauseAsked()
+{
     if (libvlc_media_player_get_state(m_pMediaPlayer) != libvlc_Paused)
         m_bPauseAsked = true;
-    libvlc_media_player_pause(m_pMediaPlayer);
 }
 
 void QVlcPlayer::askPause()
 {
-    if (libvlc_media_player_get_state(m_pMediaPlayer) != libvlc_Paused)
-        m_bPauseAsked = true;
+    notePauseAsked();
     libvlc_media_player_set_pause(m_pMediaPlayer, 1);
 }
 
@@ -538,10 +553,7 @@ void QVlcPlayer::stopEngine(bool bAnnounce)
         setState(PlayerState::Idle);
     } else {
         m_state = PlayerState::Idle;
-        if (m_nPollTimer) {
-            killTimer(m_nPollTimer);
-            m_nPollTimer = 0;
-        }
+        stopPoll();
         emit timeChanged(0.0f);
     }
 }
@@ -571,8 +583,7 @@ void QVlcPlayer::seek(float fPos)
     if (!isSeekable())
         return;
     libvlc_media_player_set_time(m_pMediaPlayer, libvlc_time_t(double(fPos) * 1000.0));
-    m_bTitleEndArmed = false;
-    followPausedMove();
+    noteJump();
 }
 
 void QVlcPlayer::onVideoWidgetRightClicked(const QPoint& ptGlobal)

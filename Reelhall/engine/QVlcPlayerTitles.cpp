@@ -257,12 +257,11 @@ bool QVlcPlayer::setTitle(int nIndex)
     m_szVideo = QSize(0, 0);
     clearTracks();
     libvlc_media_player_set_time(m_pMediaPlayer, 0);
-    m_bTitleEndArmed = false;
+    noteJump();
     // The engine does not always report a new length for the new title: the
     // seek bar follows the title's own length at once.
     if (m_nLength > 0)
         emit lengthChanged(float(double(m_nLength) / 1000.0));
-    followPausedMove();
     return true;
 }
 
@@ -277,8 +276,7 @@ bool QVlcPlayer::setChapter(int nIndex)
     if (nIndex < 0 || nIndex >= listChapters.size())
         return false;
     libvlc_media_player_set_time(m_pMediaPlayer, listChapters.at(nIndex)->m_nStart);
-    m_bTitleEndArmed = false;
-    followPausedMove();
+    noteJump();
     return true;
 }
 
